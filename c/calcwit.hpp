@@ -1,0 +1,54 @@
+// The calculation context of one run: the signal store with its assign-once rules, name lookup,
+// pending-input counts that run each component at its last input, constraint checks and log.
+#pragma once
+
+#include <gmp.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "c/circuit.hpp"
+#include "c/zqfield.hpp"
+
+// Status of a run stopped by a signal-rule violation.
+constexpr int kSignalRuleStatus = 3;
+
+class Tarvex_CalcWit {
+public:
+    uint8_t* assignedFlags;
+    int32_t* pendingInputs;
+    mpz_t* signalStore;
+    const Tarvex_Circuit* circuitDesc;
+    ZqField* fieldArith;
+    int32_t currentComponent;
+    // When set, every store appends its signal index: lets tests follow the order of stores.
+    std::vector<int32_t>* storeTrace = nullptr;
+
+    explicit Tarvex_CalcWit(const Tarvex_Circuit* circuit);
+    ~Tarvex_CalcWit();
+    Tarvex_CalcWit(const Tarvex_CalcWit&) = delete;
+    Tarvex_CalcWit& operator=(const Tarvex_CalcWit&) = delete;
+
+    void reset();
+
+    int32_t getSubComponentOffset(int32_t component, uint64_t key);
+    const int32_t* getSubComponentSizes(int32_t component, uint64_t key);
+    int32_t getSignalOffset(int32_t component, uint64_t key);
+    const int32_t* getSignalSizes(int32_t component, uint64_t key);
+
+    void getSignal(int32_t component, int32_t signal, mpz_t* value);
+    void setSignal(int32_t component, int32_t signal, const mpz_t* value);
+    void getWitness(int32_t position, mpz_t* value) {
+        mpz_set(*value, signalStore[circuitDesc->wit2sig[position]]);
+    }
+
+    mpz_t* allocBigInts(int32_t n);
+    void freeBigInts(mpz_t* group, int32_t n);
+
+    void triggerComponent(int32_t component);
+    void checkConstraint(const mpz_t* a, const mpz_t* b, const char* label);
+    void log(const mpz_t* value);
+
+private:
+    const Tarvex_Entry& lookup(int32_t component, uint64_t key, Tarvex_EntryType type) const;
+};

@@ -1,0 +1,144 @@
+// The common form of component code: temporaries taken at entry and given back in order, every
+// name resolved again on each access, copies between signals, loops over field-element counters.
+#pragma once
+
+#include <gmp.h>
+
+#include <array>
+#include <cstdint>
+
+#include "c/calcwit.hpp"
+
+namespace component_code {
+
+// A resolved signal: its owner component (the index stores and reads are made under) and index.
+struct Sig {
+    int32_t owner;
+    int32_t index;
+};
+
+// Groups of temporaries taken with allocBigInts at entry and given back in the order taken.
+template <int N>
+class Temporaries {
+public:
+    explicit Temporaries(Tarvex_CalcWit* ctx) : ctx_(ctx) {
+        for (int i = 0; i < N; ++i) {
+            counts_[i] = 1;
+            groups_[i] = ctx->allocBigInts(1);
+        }
+    }
+    Temporaries(Tarvex_CalcWit* ctx, const std::array<int32_t, N>& counts)
+        : ctx_(ctx), counts_(counts) {
+        for (int i = 0; i < N; ++i) groups_[i] = ctx->allocBigInts(counts_[i]);
+    }
+    ~Temporaries() {
+        for (int i = 0; i < N; ++i) ctx_->freeBigInts(groups_[i], counts_[i]);
+    }
+    Temporaries(const Temporaries&) = delete;
+    Temporaries& operator=(const Temporaries&) = delete;
+
+    mpz_t* operator[](int i) const { return groups_[i]; }
+
+private:
+    Tarvex_CalcWit* ctx_;
+    std::array<int32_t, N> counts_;
+    std::array<mpz_t*, N> groups_;
+};
+
+// Parses a decimal constant into its temporary.
+inline mpz_t* constant(mpz_t* t, const char* text) {
+    mpz_set_str(*t, text, 10);
+    return t;
+}
+
+// A loop counter as an index.
+inline int32_t index(Tarvex_CalcWit* ctx, const mpz_t* counter) {
+    return static_cast<int32_t>(ctx->fieldArith->toInt(counter));
+}
+
+// A scalar signal of component `owner`.
+inline Sig scalar(Tarvex_CalcWit* ctx, int32_t owner, uint64_t key) {
+    return {owner, ctx->getSignalOffset(owner, key)};
+}
+
+// Element k of an array signal of component `owner`.
+inline Sig element(Tarvex_CalcWit* ctx, int32_t owner, uint64_t key, int32_t k) {
+    int32_t offset = ctx->getSignalOffset(owner, key);
+    const int32_t* sizes = ctx->getSignalSizes(owner, key);
+    return {owner, offset + k * sizes[1]};
+}
+
+// Element (i, j) of a two-dimensional signal of component `owner`.
+inline Sig element(Tarvex_CalcWit* ctx, int32_t owner, uint64_t key, int32_t i, int32_t j) {
+    int32_t offset = ctx->getSignalOffset(owner, key);
+    const int32_t* sizes = ctx->getSignalSizes(owner, key);
+    return {owner, offset + i * sizes[1] + j * sizes[2]};
+}
+
+// Signals of the running component.
+inline Sig own(Tarvex_CalcWit* ctx, uint64_t key) {
+    return scalar(ctx, ctx->currentComponent, key);
+}
+inline Sig own(Tarvex_CalcWit* ctx, uint64_t key, int32_t k) {
+    return element(ctx, ctx->currentComponent, key, k);
+}
+
+// A single sub-component of the running component.
+inline int32_t sub(Tarvex_CalcWit* ctx, uint64_t key) {
+    return ctx->getSubComponentOffset(ctx->currentComponent, key);
+}
+
+// Element k of a sub-component array of the running component.
+inline int32_t subElement(Tarvex_CalcWit* ctx, uint64_t key, int32_t k) {
+    int32_t offset = ctx->getSubComponentOffset(ctx->currentComponent, key);
+    const int32_t* sizes = ctx->getSubComponentSizes(ctx->currentComponent, key);
+    return offset + k * sizes[1];
+}
+
+inline void read(Tarvex_CalcWit* ctx, Sig s, mpz_t* t) { ctx->getSignal(s.owner, s.index, t); }
+inline void store(Tarvex_CalcWit* ctx, Sig s, const mpz_t* v) {
+    ctx->setSignal(s.owner, s.index, v);
+}
+
+// A copy into a sub-component's input. Written as copyIn(ctx, t, {to, from}): the braced list
+// resolves the destination before the source, then the source is read and stored.
+struct Route {
+    Sig to;
+    Sig from;
+};
+inline void copyIn(Tarvex_CalcWit* ctx, mpz_t* t, const Route& r) {
+    read(ctx, r.from, t);
+    store(ctx, r.to, t);
+}
+
+// A copy into element k of the running component's own array signal `key`: the source (already
+// resolved by the caller) is read first, then the destination is resolved and stored.
+inline void copyOut(Tarvex_CalcWit* ctx, mpz_t* t, Sig from, uint64_t key, int32_t k) {
+    read(ctx, from, t);
+    store(ctx, own(ctx, key, k), t);
+}
+
+// The temporaries of a counted loop: counter, counter + 1, bound, and the recomputed condition.
+struct Loop {
+    mpz_t* counter;
+    mpz_t* next;
+    mpz_t* bound;
+    mpz_t* condition;
+};
+
+// Runs body() while the condition holds: first `firstCondition`, then after every iteration the
+// counter steps by constOne (add, then copyn back) and the condition is lt(counter, bound).
+template <class Body>
+void loopWhile(Tarvex_CalcWit* ctx, const mpz_t* firstCondition, const Loop& loop, Body body) {
+    ZqField* f = ctx->fieldArith;
+    const mpz_t* condition = firstCondition;
+    while (f->isTrue(condition)) {
+        body();
+        f->add(loop.next, loop.counter, &f->constOne);
+        f->copyn(loop.counter, loop.next, 1);
+        f->lt(loop.condition, loop.counter, loop.bound);
+        condition = loop.condition;
+    }
+}
+
+}  // namespace component_code
