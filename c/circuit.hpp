@@ -1,4 +1,5 @@
-// Record types of the constant circuit description, shared by the runtime and the generated circuit.
+// Record types of the constant circuit description, shared by the runtime and the generated
+// circuit.
 #pragma once
 
 #include <cstdint>

@@ -26,7 +26,8 @@ public:
     void sub(mpz_t* r, const mpz_t* a, const mpz_t* b);
     void neg(mpz_t* r, const mpz_t* a);
     void mul(mpz_t* r, const mpz_t* a, const mpz_t* b);
-    void div(mpz_t* r, const mpz_t* a, const mpz_t* b);  // throws std::runtime_error without inverse
+    void div(mpz_t* r, const mpz_t* a,
+             const mpz_t* b);  // throws std::runtime_error without inverse
     void pow(mpz_t* r, const mpz_t* a, const mpz_t* b);
 
     // Raw floor division and remainder, not reduced modulo p.

@@ -95,7 +95,9 @@ inline int32_t subElement(Tarvex_CalcWit* ctx, uint64_t key, int32_t k) {
     return offset + k * sizes[1];
 }
 
-inline void read(Tarvex_CalcWit* ctx, Sig s, mpz_t* t) { ctx->getSignal(s.owner, s.index, t); }
+inline void read(Tarvex_CalcWit* ctx, Sig s, mpz_t* t) {
+    ctx->getSignal(s.owner, s.index, t);
+}
 inline void store(Tarvex_CalcWit* ctx, Sig s, const mpz_t* v) {
     ctx->setSignal(s.owner, s.index, v);
 }

@@ -2,4 +2,6 @@
 
 #include "circuit/placeholder.hpp"
 
-void escalarMulWindowStep(Tarvex_CalcWit*, const char* const*) { notBuiltYet(__func__); }
+void escalarMulWindowStep(Tarvex_CalcWit*, const char* const*) {
+    notBuiltYet(__func__);
+}

@@ -1,0 +1,136 @@
+#include "c/calcwit.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "c/utils.hpp"
+
+namespace {
+
+// Base 10 with a leading "-" for a negative value.
+std::string decimal(const mpz_t* value) {
+    std::string text(mpz_sizeinbase(*value, 10) + 2, '\0');
+    mpz_get_str(&text[0], 10, *value);
+    text.resize(std::char_traits<char>::length(text.c_str()));
+    return text;
+}
+
+}  // namespace
+
+Tarvex_CalcWit::Tarvex_CalcWit(const Tarvex_Circuit* circuit) : circuitDesc(circuit) {
+    const int32_t signals = circuitDesc->signalCount;
+    assignedFlags = new uint8_t[signals]();
+    assignedFlags[0] = 1;
+    pendingInputs = new int32_t[circuitDesc->componentCount];
+    signalStore = new mpz_t[signals];
+    mpz_init_set_ui(signalStore[0], 1);
+    for (int32_t s = 1; s < signals; ++s) mpz_init2(signalStore[s], 256);
+
+    mpz_t prime;
+    mpz_init_set_str(prime, circuitDesc->primeText, 10);
+    fieldArith = new ZqField(&prime);
+    mpz_clear(prime);
+
+    currentComponent = 0;
+    reset();
+}
+
+Tarvex_CalcWit::~Tarvex_CalcWit() {
+    delete fieldArith;
+    delete[] assignedFlags;
+    for (int32_t s = 0; s < circuitDesc->signalCount; ++s) mpz_clear(signalStore[s]);
+    delete[] signalStore;
+    delete[] pendingInputs;
+}
+
+void Tarvex_CalcWit::reset() {
+    for (int32_t s = 1; s < circuitDesc->signalCount; ++s) assignedFlags[s] = 0;
+    for (int32_t c = 0; c < circuitDesc->componentCount; ++c) {
+        pendingInputs[c] = circuitDesc->components[c].inputSignalCount;
+        if (pendingInputs[c] == 0) triggerComponent(c);
+    }
+}
+
+const Tarvex_Entry& Tarvex_CalcWit::lookup(int32_t component, uint64_t key,
+                                           Tarvex_EntryType type) const {
+    const Tarvex_Component& record = circuitDesc->components[component];
+    const Tarvex_HashSlot* table = record.hashTable;
+    unsigned slot = static_cast<unsigned>(key & 0xff);
+    // The key is compared before emptiness: key 0 never names anything.
+    while (table[slot].nameKey != key) {
+        if (table[slot].nameKey == 0)
+            throw std::runtime_error("hash not found: " + int_to_hex(key));
+        slot = (slot + 1) % kHashSlots;
+    }
+    const Tarvex_Entry& entry = record.entryTable[table[slot].entryIndex];
+    if (entry.type != type) throw std::runtime_error("invalid type");
+    return entry;
+}
+
+int32_t Tarvex_CalcWit::getSubComponentOffset(int32_t component, uint64_t key) {
+    return lookup(component, key, componentEntry).offset;
+}
+
+const int32_t* Tarvex_CalcWit::getSubComponentSizes(int32_t component, uint64_t key) {
+    return lookup(component, key, componentEntry).sizes;
+}
+
+int32_t Tarvex_CalcWit::getSignalOffset(int32_t component, uint64_t key) {
+    return lookup(component, key, signalEntry).offset;
+}
+
+const int32_t* Tarvex_CalcWit::getSignalSizes(int32_t component, uint64_t key) {
+    return lookup(component, key, signalEntry).sizes;
+}
+
+void Tarvex_CalcWit::getSignal(int32_t /*component*/, int32_t signal, mpz_t* value) {
+    if (assignedFlags[signal] == 0) {
+        std::fprintf(stderr, "Accessing a not assigned signal: %d\n", signal);
+        std::exit(kSignalRuleStatus);
+    }
+    mpz_set(*value, signalStore[signal]);
+}
+
+void Tarvex_CalcWit::setSignal(int32_t component, int32_t signal, const mpz_t* value) {
+    if (assignedFlags[signal] != 0) {
+        std::fprintf(stderr, "Signal assigned twice: %d\n", signal);
+        std::exit(kSignalRuleStatus);
+    }
+    assignedFlags[signal] = 1;
+    mpz_set(signalStore[signal], *value);
+    if (storeTrace != nullptr) storeTrace->push_back(signal);
+    const uint32_t word = circuitDesc->mapIsInput[signal / 32];
+    if ((word >> (signal % 32)) & 1u) {
+        if (--pendingInputs[component] == 0) triggerComponent(component);
+    }
+}
+
+mpz_t* Tarvex_CalcWit::allocBigInts(int32_t n) {
+    mpz_t* group = new mpz_t[n];
+    for (int32_t i = 0; i < n; ++i) mpz_init2(group[i], 256);
+    return group;
+}
+
+void Tarvex_CalcWit::freeBigInts(mpz_t* group, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) mpz_clear(group[i]);
+    delete[] group;
+}
+
+void Tarvex_CalcWit::triggerComponent(int32_t component) {
+    const int32_t saved = currentComponent;
+    currentComponent = component;
+    circuitDesc->components[component].run(this);
+    currentComponent = saved;
+}
+
+void Tarvex_CalcWit::checkConstraint(const mpz_t* a, const mpz_t* b, const char* label) {
+    if (mpz_cmp(*a, *b) == 0) return;
+    throw std::runtime_error(std::string("Constraint doesn't match, ") + label + ". " + decimal(a) +
+                             " != " + decimal(b));
+}
+
+void Tarvex_CalcWit::log(const mpz_t* value) {
+    std::printf("Log: %s\n", decimal(value).c_str());
+}
