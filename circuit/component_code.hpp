@@ -95,6 +95,18 @@ inline int32_t subElement(Tarvex_CalcWit* ctx, uint64_t key, int32_t k) {
     return offset + k * sizes[1];
 }
 
+// Signals of a single sub-component of the running component: the sub-component is resolved
+// first, then its signal.
+inline Sig inSub(Tarvex_CalcWit* ctx, uint64_t subKey, uint64_t key) {
+    return scalar(ctx, sub(ctx, subKey), key);
+}
+inline Sig inSub(Tarvex_CalcWit* ctx, uint64_t subKey, uint64_t key, int32_t k) {
+    return element(ctx, sub(ctx, subKey), key, k);
+}
+inline Sig inSub(Tarvex_CalcWit* ctx, uint64_t subKey, uint64_t key, int32_t i, int32_t j) {
+    return element(ctx, sub(ctx, subKey), key, i, j);
+}
+
 inline void read(Tarvex_CalcWit* ctx, Sig s, mpz_t* t) {
     ctx->getSignal(s.owner, s.index, t);
 }
