@@ -114,6 +114,11 @@ inline void store(Tarvex_CalcWit* ctx, Sig s, const mpz_t* v) {
     ctx->setSignal(s.owner, s.index, v);
 }
 
+// Stores a decimal constant, parsed into its temporary once the destination is resolved.
+inline void storeConstant(Tarvex_CalcWit* ctx, Sig to, mpz_t* t, const char* text) {
+    store(ctx, to, constant(t, text));
+}
+
 // A copy into a sub-component's input. Written as copyIn(ctx, t, {to, from}): the braced list
 // resolves the destination before the source, then the source is read and stored.
 struct Route {
