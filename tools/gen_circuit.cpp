@@ -123,6 +123,15 @@ void checkTemplate(const Template& t) {
     require(walked.size() == subs, where + "walk misses a sub-component");
     require(t.functions.size() == 1 || static_cast<int>(t.functions.size()) == t.instances,
             where + "function names fit neither one shared nor one per instance");
+    std::set<std::string> functions;
+    for (const std::string name : t.functions) {
+        const std::string prefix = std::string(t.name) + "_";
+        bool named = name.size() == prefix.size() + 16 &&
+                     name.compare(0, prefix.size(), prefix) == 0 &&
+                     name.find_first_not_of("0123456789abcdef", prefix.size()) == std::string::npos;
+        require(named, where + "function " + name + " is not named <template>_<16 hex digits>");
+        require(functions.insert(name).second, where + "function " + name + " twice");
+    }
 }
 
 // One key per name across all templates, one name per key, and the names that come from outside
@@ -302,6 +311,10 @@ std::string functionName(const Component& c) {
 // Per-instance names are listed in component order; make sure that order is the one they name.
 void checkFunctionOrder(const Numbering& num) {
     for (const Component& c : num.components) {
+        if (std::string(c.tpl->name) == "EscalarMul") {
+            require(&num.components[num.sub(num.sub(0, "hasher"), "segmentMuls", c.instance)] == &c,
+                    "EscalarMul function order differs from component order");
+        }
         if (std::string(c.tpl->name) == "EscalarMulWindow") {
             int s = c.instance / kWindowsPerSegment;
             int w = c.instance % kWindowsPerSegment;
