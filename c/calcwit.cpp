@@ -38,6 +38,10 @@ Tarvex_CalcWit::Tarvex_CalcWit(const Tarvex_Circuit* circuit) : circuitDesc(circ
 }
 
 Tarvex_CalcWit::~Tarvex_CalcWit() {
+    for (mpz_t* single : spareSingles) {
+        mpz_clear(*single);
+        delete[] single;
+    }
     delete fieldArith;
     delete[] assignedFlags;
     for (int32_t s = 0; s < circuitDesc->signalCount; ++s) mpz_clear(signalStore[s]);
@@ -108,12 +112,22 @@ void Tarvex_CalcWit::setSignal(int32_t component, int32_t signal, const mpz_t* v
 }
 
 mpz_t* Tarvex_CalcWit::allocBigInts(int32_t n) {
+    if (n == 1 && !spareSingles.empty()) {
+        mpz_t* single = spareSingles.back();
+        spareSingles.pop_back();
+        mpz_set_ui(*single, 0);  // keeps its room, at least 256 bits
+        return single;
+    }
     mpz_t* group = new mpz_t[n];
     for (int32_t i = 0; i < n; ++i) mpz_init2(group[i], 256);
     return group;
 }
 
 void Tarvex_CalcWit::freeBigInts(mpz_t* group, int32_t n) {
+    if (n == 1) {
+        spareSingles.push_back(group);
+        return;
+    }
     for (int32_t i = 0; i < n; ++i) mpz_clear(group[i]);
     delete[] group;
 }

@@ -50,5 +50,9 @@ public:
     void log(const mpz_t* value);
 
 private:
+    // Groups of one given back by component code, kept for the next allocBigInts(1): runs take
+    // and give back tens of thousands of them.
+    std::vector<mpz_t*> spareSingles;
+
     const Tarvex_Entry& lookup(int32_t component, uint64_t key, Tarvex_EntryType type) const;
 };
