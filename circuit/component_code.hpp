@@ -83,6 +83,41 @@ inline Sig own(Tarvex_CalcWit* ctx, uint64_t key, int32_t k) {
     return element(ctx, ctx->currentComponent, key, k);
 }
 
+// An element index as component code holds it: a fixed number, or a loop counter, which is turned
+// into an index with toInt only once the name's lookups are done.
+struct ElementIndex {
+    int32_t fixed;
+    const mpz_t* counter;  // when set, the index is toInt(counter) and `fixed` is unused
+};
+inline ElementIndex fixedAt(int32_t k) {
+    return {k, nullptr};
+}
+inline ElementIndex counterAt(const mpz_t* counter) {
+    return {0, counter};
+}
+inline int32_t resolveIndex(Tarvex_CalcWit* ctx, const ElementIndex& k) {
+    return k.counter != nullptr ? index(ctx, k.counter) : k.fixed;
+}
+
+// Element k, or (i, j), of an array signal of component `owner`, k or i given as ElementIndex.
+inline Sig element(Tarvex_CalcWit* ctx, int32_t owner, uint64_t key, const ElementIndex& k) {
+    int32_t offset = ctx->getSignalOffset(owner, key);
+    const int32_t* sizes = ctx->getSignalSizes(owner, key);
+    return {owner, offset + resolveIndex(ctx, k) * sizes[1]};
+}
+inline Sig element(Tarvex_CalcWit* ctx, int32_t owner, uint64_t key, const ElementIndex& i,
+                   int32_t j) {
+    int32_t offset = ctx->getSignalOffset(owner, key);
+    const int32_t* sizes = ctx->getSignalSizes(owner, key);
+    return {owner, offset + resolveIndex(ctx, i) * sizes[1] + j * sizes[2]};
+}
+inline Sig own(Tarvex_CalcWit* ctx, uint64_t key, const ElementIndex& k) {
+    return element(ctx, ctx->currentComponent, key, k);
+}
+inline Sig own(Tarvex_CalcWit* ctx, uint64_t key, const ElementIndex& i, int32_t j) {
+    return element(ctx, ctx->currentComponent, key, i, j);
+}
+
 // A single sub-component of the running component.
 inline int32_t sub(Tarvex_CalcWit* ctx, uint64_t key) {
     return ctx->getSubComponentOffset(ctx->currentComponent, key);
