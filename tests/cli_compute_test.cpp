@@ -1,0 +1,386 @@
+// The built program run as a child process on inputs that reach the
+// computation: witness files of both formats, inputs that give the same
+// witness, and the failures found during or after the computation.
+#include <fcntl.h>
+#include <gmp.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr unsigned kRunTimeLimitSeconds = 120;
+constexpr size_t kWitnessCount = 5541;
+const std::string kLogs = "Log: 3\nLog: 3\n";
+const std::string kOldWitness = "the witness of an earlier run\n";
+
+// The two base points and their product's neutral point, as decimal
+// coordinates.
+const std::string kB1x =
+    "10457101036533406547632367118273992217979173478358440"
+    "826365724437999023779287";
+const std::string kB1y =
+    "19824078218392094440610104313265183977899662750282163"
+    "392862422243483260492317";
+const std::string kB2x =
+    "26717560565091840350291461755657619557511358053542915"
+    "59563293617232983272177";
+const std::string kB2y =
+    "26632055107311427635563529750026417161016542017880710"
+    "96152948830924149045094";
+const std::string kTwoTo250 =
+    "180925139433306555349329664076074856020734351040"
+    "0633813116524750123642650624";
+const std::string kTwoTo250Less1 =
+    "1809251394333065553493296640760748560207343"
+    "510400633813116524750123642650623";
+
+std::string readFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    return contents.str();
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary);
+    file << bytes;
+    if (!file) throw std::runtime_error("cannot write " + path.string());
+}
+
+// A fresh directory, removed with everything in it.
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string pattern = (fs::temp_directory_path() / "tarvex_compute_XXXXXX").string();
+        if (mkdtemp(&pattern[0]) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+        fs::create_directory(work());
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    // The run's working directory; the captured output lies beside it.
+    fs::path work() const { return path_ / "work"; }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+struct Result {
+    int status;  // the exit status, or 128 + the signal that ended the child
+    std::string out;
+    std::string err;
+};
+
+// Runs "witness input output" in the scratch directory's working directory.
+Result runProgram(const ScratchDir& scratch, const std::string& input, const std::string& output) {
+    const std::string outPath = (scratch.path() / "stdout").string();
+    const std::string errPath = (scratch.path() / "stderr").string();
+    const std::string dir = scratch.work().string();
+    const std::vector<std::string> argv = {"witness", input, output};
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        const int in = open("/dev/null", O_RDONLY);
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || err < 0 || chdir(dir.c_str()) != 0) _exit(126);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        alarm(kRunTimeLimitSeconds);
+        execv(WITNESS_PROGRAM, args.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) throw std::runtime_error("waitpid failed");
+    Result result;
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.out = readFile(outPath);
+    result.err = readFile(errPath);
+    return result;
+}
+
+// Every entry under `root` with its kind and, for a file, its contents.
+std::map<std::string, std::string> snapshot(const fs::path& root) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string name = fs::relative(entry.path(), root).string();
+        const fs::file_status status = fs::symlink_status(entry.path());
+        if (fs::is_regular_file(status)) {
+            entries[name] = "file:" + readFile(entry.path());
+        } else if (fs::is_directory(status)) {
+            entries[name] = "directory";
+        } else {
+            entries[name] = "other";
+        }
+    }
+    return entries;
+}
+
+std::string decimalOfBytes(const std::string& bytes) {
+    mpz_t value;
+    mpz_init(value);
+    mpz_import(value, bytes.size(), -1, 1, 0, 0, bytes.data());
+    std::vector<char> text(mpz_sizeinbase(value, 10) + 2);
+    mpz_get_str(text.data(), 10, value);
+    mpz_clear(value);
+    return text.data();
+}
+
+// The values of a binary witness file; fails the test on a file that is not
+// exactly kWitnessCount records.
+std::vector<std::string> parseBinaryWitness(const std::string& file) {
+    std::vector<std::string> values;
+    size_t at = 0;
+    while (at < file.size()) {
+        const size_t length = static_cast<unsigned char>(file[at]);
+        if (file.size() - at - 1 < length) {
+            ADD_FAILURE() << "record " << values.size() << " is cut short";
+            break;
+        }
+        values.push_back(decimalOfBytes(file.substr(at + 1, length)));
+        at += 1 + length;
+    }
+    EXPECT_EQ(values.size(), kWitnessCount);
+    return values;
+}
+
+// The values of a JSON witness file, checking its layout line by line.
+std::vector<std::string> parseJsonWitness(const std::string& file) {
+    std::vector<std::string> values;
+    std::istringstream lines(file);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "[");
+    while (std::getline(lines, line) && line != "]") {
+        const char lead = values.empty() ? ' ' : ',';
+        const bool wellFormed = line.size() >= 3 && line[0] == lead && line[1] == '"' &&
+                                line.back() == '"' &&
+                                line.find_first_not_of("-0123456789", 2) == line.size() - 1;
+        EXPECT_TRUE(wellFormed) << "line " << values.size() + 1 << ": " << line;
+        values.push_back(line.substr(2, line.size() - 3));
+    }
+    EXPECT_EQ(line, "]");
+    EXPECT_FALSE(std::getline(lines, line));
+    EXPECT_EQ(file.back(), '\n');
+    EXPECT_EQ(values.size(), kWitnessCount);
+    return values;
+}
+
+bool isBinary(const std::string& path) {
+    return path.size() >= 4 && path.compare(path.size() - 4, 4, ".bin") == 0;
+}
+
+// Runs a complete input in a fresh directory whose output file holds an earlier
+// witness, checks what a successful run prints and that the output is the only
+// file it changed, and returns the output's witness values.
+std::vector<std::string> witnessOf(const std::string& input, const std::string& contents,
+                                   const std::string& output) {
+    ScratchDir scratch;
+    writeFile(scratch.work() / input, contents);
+    writeFile(scratch.work() / output, kOldWitness);
+    auto expected = snapshot(scratch.work());
+    const Result result = runProgram(scratch, input, output);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, kLogs);
+    EXPECT_EQ(result.err, "");
+    const std::string file = readFile(scratch.work() / output);
+    expected[output] = "file:" + file;
+    EXPECT_EQ(snapshot(scratch.work()), expected);
+    return isBinary(output) ? parseBinaryWitness(file) : parseJsonWitness(file);
+}
+
+TEST(CliComputeTest, WitnessValues) {
+    struct Case {
+        std::string name;
+        std::string input;
+        std::string contents;
+        std::vector<std::string> first;  // positions 0 to 4: 1, the hash point, the inputs
+    };
+    const std::vector<Case> cases = {
+        {"zeros, binary", "in.bin", std::string("\0\0", 2), {"1", "0", "1", "0", "0"}},
+        {"zeros, json", "in.json", "{\"in\": [0, 0]}", {"1", "0", "1", "0", "0"}},
+        {"one and zero", "in.json", "{\"in\": [\"1\", \"0\"]}", {"1", kB1x, kB1y, "1", "0"}},
+        {"zero and one", "in.bin", std::string("\0\x01\x01", 3), {"1", kB2x, kB2y, "0", "1"}},
+        // JSON integers are taken exactly, past 2^53 too.
+        {"large integers",
+         "in.json",
+         "{\"in\": [9007199254740993, 18446744073709551615]}",
+         {"1", "", "", "9007199254740993", "18446744073709551615"}},
+        {"largest inputs",
+         "in.json",
+         "{\"in\": [\"" + kTwoTo250Less1 + "\", \"" + kTwoTo250Less1 + "\"]}",
+         {"1", "", "", kTwoTo250Less1, kTwoTo250Less1}},
+        {"bundled example",
+         "input.json",
+         readFile(fs::path(SOURCE_DIR) / "examples/input.json"),
+         {"1", "", "", "1234", "5678"}},
+    };
+    for (const auto& [name, input, contents, first] : cases) {
+        SCOPED_TRACE(name);
+        for (const std::string output : {"out.bin", "out.json"}) {
+            SCOPED_TRACE(output);
+            const std::vector<std::string> values = witnessOf(input, contents, output);
+            ASSERT_GE(values.size(), first.size());
+            for (size_t i = 0; i < first.size(); ++i) {
+                // An empty expectation is a point not known here; the other runs
+                // compare it.
+                if (!first[i].empty()) {
+                    EXPECT_EQ(values[i], first[i]) << "position " << i;
+                }
+            }
+        }
+    }
+}
+
+TEST(CliComputeTest, WitnessFiles) {
+    ScratchDir scratch;
+    writeFile(scratch.work() / "in.bin", std::string("\0\0", 2));
+    ASSERT_EQ(runProgram(scratch, "in.bin", "out.bin").status, 0);
+    ASSERT_EQ(runProgram(scratch, "in.bin", "out.json").status, 0);
+    const std::string bin = std::string("\x01\x01\x00\x01\x01\x00\x00", 7);
+    const std::string json = "[\n \"1\"\n,\"0\"\n,\"1\"\n,\"0\"\n,\"0\"\n,";
+    EXPECT_EQ(readFile(scratch.work() / "out.bin").substr(0, bin.size()), bin);
+    EXPECT_EQ(readFile(scratch.work() / "out.json").substr(0, json.size()), json);
+}
+
+// Inputs written differently that must give the same witness.
+TEST(CliComputeTest, SameWitness) {
+    struct Input {
+        std::string name;
+        std::string contents;
+    };
+    struct Case {
+        Input one;
+        Input other;
+    };
+    const std::vector<Case> cases = {
+        {{"in.json", "{\"in\": [\"1\", \"2\"]}"}, {"in.json", "{\"in\": [1, 2]}"}},
+        {{"in.json", "{\"in\": [1, 2]}"}, {"in.bin", "\x01\x01\x01\x02"}},
+        {{"in.json", "{\"in\": [1.4, 2.6]}"}, {"in.json", "{\"in\": [\"1\", \"3\"]}"}},
+        {{"in.json", "{\"in\": [\"1\", \"2\", \"3\"]}"}, {"in.json", "{\"in\": [1, 2]}"}},
+        {{"in.json", "{\"in\": [1, 2], \"in\": [3, 4]}"}, {"in.json", "{\"in\": [3, 4]}"}},
+        {{"in.json", "{\"\\u0069n\": [1, 2]}"}, {"in.json", "{\"in\": [1, 2]}"}},
+        {{"in.json", "{\"in\": [1, 2]} not read {"}, {"in.json", "{\"in\": [1, 2]}"}},
+        {{"in.bin", std::string("\x03\x05\0\0\0", 5)}, {"in.json", "{\"in\": [5, 0]}"}},
+        {{"in.bin", "\x01\x05\x02\x34\x12"}, {"in.json", "{\"in\": [5, 4660]}"}},
+        {{"in.bin", std::string("\0\0\xff\xff", 4)}, {"in.bin", std::string("\0\0", 2)}},
+        {{"input.bin", readFile(fs::path(SOURCE_DIR) / "examples/input.bin")},
+         {"input.json", readFile(fs::path(SOURCE_DIR) / "examples/input.json")}},
+    };
+    for (const auto& [one, other] : cases) {
+        SCOPED_TRACE(one.name + ": " + one.contents + " / " + other.name + ": " + other.contents);
+        EXPECT_EQ(witnessOf(one.name, one.contents, "out.json"),
+                  witnessOf(other.name, other.contents, "out.bin"));
+    }
+}
+
+enum class Match { exact, prefix };
+
+TEST(CliComputeTest, Failures) {
+    struct Case {
+        std::string name;
+        std::string input;
+        std::string contents;
+        std::string output;
+        int status;
+        Match match;
+        std::string err;
+        std::string out;
+    };
+    const std::string bitSum = "Constraint doesn't match, circuits/bitify:35:4. ";
+    const std::string tooBig = std::string(31, '\0') + "\x04";  // 2^250
+    const std::vector<Case> cases = {
+        {"out after in", "in.json", "{\"in\": [1, 2], \"out\": [3, 4]}", "out.json", 3,
+         Match::exact, "Signal assigned twice: 3\n", kLogs},
+        {"out before in in the file", "in.json", "{\"out\": [3, 4], \"in\": [1, 2]}", "out.bin", 3,
+         Match::exact, "Signal assigned twice: 3\n", kLogs},
+        {"2^250 in binary", "in.bin", "\x20" + tooBig + std::string("\0", 1), "out.bin", 2,
+         Match::exact, bitSum + "0 != " + kTwoTo250 + "\n", ""},
+        {"2^250 second", "in.json", "{\"in\": [0, \"" + kTwoTo250 + "\"]}", "out.json", 2,
+         Match::exact, bitSum + "0 != " + kTwoTo250 + "\n", ""},
+        // A negative input shows its magnitude on the left.
+        {"negative", "in.json", "{\"in\": [-5, 0]}", "out.json", 2, Match::exact,
+         bitSum + "5 != -5\n", ""},
+        {"bad output ending", "in.json", "{\"in\": [1, 2]}", "out.txt", 1, Match::prefix,
+         "Invalid output extension (.bin / .json): ", kLogs},
+        {"output in a missing folder", "in.bin", std::string("\0\0", 2), "missing/out.bin", 1,
+         Match::exact, "fopen missing/out.bin: No such file or directory\n", kLogs},
+        {"output in a missing folder, json", "in.json", "{\"in\": [1, 2]}", "missing/out.json", 1,
+         Match::exact, "fopen missing/out.json: No such file or directory\n", kLogs},
+    };
+    for (const auto& [name, input, contents, output, status, match, err, out] : cases) {
+        SCOPED_TRACE(name);
+        ScratchDir scratch;
+        writeFile(scratch.work() / input, contents);
+        if (output.find('/') == std::string::npos) writeFile(scratch.work() / output, kOldWitness);
+        const auto before = snapshot(scratch.work());
+        const Result result = runProgram(scratch, input, output);
+        EXPECT_EQ(result.status, status);
+        if (match == Match::exact) {
+            EXPECT_EQ(result.err, err);
+        } else {
+            EXPECT_EQ(result.err.substr(0, err.size()), err) << result.err;
+        }
+        EXPECT_EQ(result.out, out);
+        EXPECT_EQ(snapshot(scratch.work()), before);
+    }
+}
+
+// An output file that refuses the witness: the failed step is reported, after
+// the computation.
+TEST(CliComputeTest, OutputFailures) {
+    ASSERT_TRUE(fs::is_character_file("/dev/full"));
+    struct Case {
+        std::string output;
+        bool directory;  // a directory stands at the output path, else a link to
+                         // /dev/full
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {"out.bin", true, "fopen out.bin: Is a directory\n"},
+        {"out.json", true, "fopen out.json: Is a directory\n"},
+        // The witness is far larger than the stream's buffer, so a write fails
+        // before the close.
+        {"out.bin", false, "fwrite out.bin: No space left on device\n"},
+        {"out.json", false, "fwrite out.json: No space left on device\n"},
+    };
+    for (const auto& [output, directory, err] : cases) {
+        SCOPED_TRACE(err);
+        ScratchDir scratch;
+        writeFile(scratch.work() / "in.json", "{\"in\": [1, 2]}");
+        if (directory) {
+            fs::create_directory(scratch.work() / output);
+        } else {
+            fs::create_symlink("/dev/full", scratch.work() / output);
+        }
+        const auto before = snapshot(scratch.work());
+        const Result result = runProgram(scratch, "in.json", output);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, err);
+        EXPECT_EQ(result.out, kLogs);
+        EXPECT_EQ(snapshot(scratch.work()), before);
+    }
+}
+
+}  // namespace
