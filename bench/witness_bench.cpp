@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -57,19 +58,23 @@ private:
 };
 
 // Every text the windows parse in one run: 16 passes over each of the 126 tables.
+void parseAllTables(mpz_t value) {
+    for (const auto* segment : {firstSegmentWindowTables, secondSegmentWindowTables}) {
+        for (int w = 0; w < 63; ++w) {
+            for (int pass = 0; pass < 16; ++pass) {
+                mpz_set_str(value, "0", 10);
+                mpz_set_str(value, "1", 10);
+                for (int k = 0; k < kWindowOwnTexts; ++k) mpz_set_str(value, segment[w][k], 10);
+            }
+        }
+    }
+}
+
 void TableParses(benchmark::State& state) {
     mpz_t value;
     mpz_init2(value, 256);
     for (auto _ : state) {
-        for (const auto* segment : {firstSegmentWindowTables, secondSegmentWindowTables}) {
-            for (int w = 0; w < 63; ++w) {
-                for (int pass = 0; pass < 16; ++pass) {
-                    mpz_set_str(value, "0", 10);
-                    mpz_set_str(value, "1", 10);
-                    for (int k = 0; k < kWindowOwnTexts; ++k) mpz_set_str(value, segment[w][k], 10);
-                }
-            }
-        }
+        parseAllTables(value);
         benchmark::DoNotOptimize(value);
     }
     state.counters["parses"] = 126 * 16 * 32;
@@ -131,6 +136,34 @@ void WholeInProcess(benchmark::State& state) {
     }
 }
 BENCHMARK(WholeInProcess)->Unit(benchmark::kMillisecond);
+
+// The in-process whole against the table parses alone, timed in alternation so that both see
+// the same machine: the counter wholeOverParses is the ratio of their total times.
+void WholeOverParses(benchmark::State& state) {
+    QuietStdout quiet;
+    const std::string out = scratchPath("ratio.json");
+    mpz_t value;
+    mpz_init2(value, 256);
+    std::chrono::nanoseconds whole{0}, parses{0};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        {
+            Tarvex_CalcWit ctx(&_circuit);
+            loadJson(&ctx, kInputJson);
+            writeOutJson(&ctx, out);
+        }
+        const auto middle = std::chrono::steady_clock::now();
+        parseAllTables(value);
+        benchmark::DoNotOptimize(value);
+        const auto end = std::chrono::steady_clock::now();
+        whole += middle - start;
+        parses += end - middle;
+    }
+    mpz_clear(value);
+    state.counters["wholeOverParses"] =
+        parses.count() > 0 ? static_cast<double>(whole.count()) / parses.count() : 0.0;
+}
+BENCHMARK(WholeOverParses)->Unit(benchmark::kMillisecond);
 
 // The program as a user runs it; reports the largest resident set of the runs.
 void Process(benchmark::State& state, bool json) {

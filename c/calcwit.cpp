@@ -38,9 +38,11 @@ Tarvex_CalcWit::Tarvex_CalcWit(const Tarvex_Circuit* circuit) : circuitDesc(circ
 }
 
 Tarvex_CalcWit::~Tarvex_CalcWit() {
-    for (mpz_t* single : spareSingles) {
-        mpz_clear(*single);
-        delete[] single;
+    for (int32_t n = 0; n < kPooledCounts; ++n) {
+        for (mpz_t* group : spareGroups[n]) {
+            for (int32_t i = 0; i < n; ++i) mpz_clear(group[i]);
+            delete[] group;
+        }
     }
     delete fieldArith;
     delete[] assignedFlags;
@@ -57,36 +59,12 @@ void Tarvex_CalcWit::reset() {
     }
 }
 
-const Tarvex_Entry& Tarvex_CalcWit::lookup(int32_t component, uint64_t key,
-                                           Tarvex_EntryType type) const {
-    const Tarvex_Component& record = circuitDesc->components[component];
-    const Tarvex_HashSlot* table = record.hashTable;
-    unsigned slot = static_cast<unsigned>(key & 0xff);
-    // The key is compared before emptiness: key 0 never names anything.
-    while (table[slot].nameKey != key) {
-        if (table[slot].nameKey == 0)
-            throw std::runtime_error("hash not found: " + int_to_hex(key));
-        slot = (slot + 1) % kHashSlots;
-    }
-    const Tarvex_Entry& entry = record.entryTable[table[slot].entryIndex];
-    if (entry.type != type) throw std::runtime_error("invalid type");
-    return entry;
+void Tarvex_CalcWit::notFound(uint64_t key) {
+    throw std::runtime_error("hash not found: " + int_to_hex(key));
 }
 
-int32_t Tarvex_CalcWit::getSubComponentOffset(int32_t component, uint64_t key) {
-    return lookup(component, key, componentEntry).offset;
-}
-
-const int32_t* Tarvex_CalcWit::getSubComponentSizes(int32_t component, uint64_t key) {
-    return lookup(component, key, componentEntry).sizes;
-}
-
-int32_t Tarvex_CalcWit::getSignalOffset(int32_t component, uint64_t key) {
-    return lookup(component, key, signalEntry).offset;
-}
-
-const int32_t* Tarvex_CalcWit::getSignalSizes(int32_t component, uint64_t key) {
-    return lookup(component, key, signalEntry).sizes;
+void Tarvex_CalcWit::invalidType() {
+    throw std::runtime_error("invalid type");
 }
 
 void Tarvex_CalcWit::getSignal(int32_t /*component*/, int32_t signal, mpz_t* value) {
@@ -112,11 +90,11 @@ void Tarvex_CalcWit::setSignal(int32_t component, int32_t signal, const mpz_t* v
 }
 
 mpz_t* Tarvex_CalcWit::allocBigInts(int32_t n) {
-    if (n == 1 && !spareSingles.empty()) {
-        mpz_t* single = spareSingles.back();
-        spareSingles.pop_back();
-        mpz_set_ui(*single, 0);  // keeps its room, at least 256 bits
-        return single;
+    if (n >= 0 && n < kPooledCounts && !spareGroups[n].empty()) {
+        mpz_t* group = spareGroups[n].back();
+        spareGroups[n].pop_back();
+        for (int32_t i = 0; i < n; ++i) mpz_set_ui(group[i], 0);  // keeps at least 256 bits
+        return group;
     }
     mpz_t* group = new mpz_t[n];
     for (int32_t i = 0; i < n; ++i) mpz_init2(group[i], 256);
@@ -124,8 +102,8 @@ mpz_t* Tarvex_CalcWit::allocBigInts(int32_t n) {
 }
 
 void Tarvex_CalcWit::freeBigInts(mpz_t* group, int32_t n) {
-    if (n == 1) {
-        spareSingles.push_back(group);
+    if (n >= 0 && n < kPooledCounts) {
+        spareGroups[n].push_back(group);
         return;
     }
     for (int32_t i = 0; i < n; ++i) mpz_clear(group[i]);

@@ -31,10 +31,18 @@ public:
 
     void reset();
 
-    int32_t getSubComponentOffset(int32_t component, uint64_t key);
-    const int32_t* getSubComponentSizes(int32_t component, uint64_t key);
-    int32_t getSignalOffset(int32_t component, uint64_t key);
-    const int32_t* getSignalSizes(int32_t component, uint64_t key);
+    int32_t getSubComponentOffset(int32_t component, uint64_t key) {
+        return lookup(component, key, componentEntry).offset;
+    }
+    const int32_t* getSubComponentSizes(int32_t component, uint64_t key) {
+        return lookup(component, key, componentEntry).sizes;
+    }
+    int32_t getSignalOffset(int32_t component, uint64_t key) {
+        return lookup(component, key, signalEntry).offset;
+    }
+    const int32_t* getSignalSizes(int32_t component, uint64_t key) {
+        return lookup(component, key, signalEntry).sizes;
+    }
 
     void getSignal(int32_t component, int32_t signal, mpz_t* value);
     void setSignal(int32_t component, int32_t signal, const mpz_t* value);
@@ -50,9 +58,25 @@ public:
     void log(const mpz_t* value);
 
 private:
-    // Groups of one given back by component code, kept for the next allocBigInts(1): runs take
-    // and give back tens of thousands of them.
-    std::vector<mpz_t*> spareSingles;
+    // Groups given back by component code, by count, kept for the next allocBigInts of that
+    // count: a run takes and gives back tens of thousands of them.
+    static constexpr int32_t kPooledCounts = 33;
+    std::vector<mpz_t*> spareGroups[kPooledCounts];
 
-    const Tarvex_Entry& lookup(int32_t component, uint64_t key, Tarvex_EntryType type) const;
+    // Component code resolves every name on every access, so the probe is inline.
+    const Tarvex_Entry& lookup(int32_t component, uint64_t key, Tarvex_EntryType type) const {
+        const Tarvex_Component& record = circuitDesc->components[component];
+        const Tarvex_HashSlot* table = record.hashTable;
+        unsigned slot = static_cast<unsigned>(key & 0xff);
+        // The key is compared before emptiness: key 0 never names anything.
+        while (table[slot].nameKey != key) {
+            if (table[slot].nameKey == 0) notFound(key);
+            slot = (slot + 1) % kHashSlots;
+        }
+        const Tarvex_Entry& entry = record.entryTable[table[slot].entryIndex];
+        if (entry.type != type) invalidType();
+        return entry;
+    }
+    [[noreturn]] static void notFound(uint64_t key);
+    [[noreturn]] static void invalidType();
 };

@@ -74,12 +74,14 @@ private:
 };
 
 // A witness file: every write and the close are checked, and the failed step is reported with
-// the path. A file left open by a failure is closed without a report, since one is on its way.
+// the path. Writes gather in a buffer of its own and reach the file in large blocks. A file left
+// open by a failure is closed without a report, since one is on its way.
 class OutputFile {
 public:
     OutputFile(std::string path, const char* mode) : path_(std::move(path)) {
         file_ = std::fopen(path_.c_str(), mode);
         if (file_ == nullptr) fail("fopen", errno);
+        buffer_.reserve(kBlock);
     }
     ~OutputFile() {
         if (file_ != nullptr) std::fclose(file_);
@@ -88,12 +90,14 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     void write(const void* data, size_t size) {
-        if (size == 0) return;
-        if (std::fwrite(data, 1, size, file_) != size) fail("fwrite", errno);
+        const char* bytes = static_cast<const char*>(data);
+        buffer_.insert(buffer_.end(), bytes, bytes + size);
+        if (buffer_.size() >= kBlock) flush();
     }
     void write(const std::string& text) { write(text.data(), text.size()); }
 
     void close() {
+        flush();
         const bool failedBefore = std::ferror(file_) != 0;
         const int status = std::fclose(file_);
         const int error = errno;
@@ -102,6 +106,16 @@ public:
     }
 
 private:
+    static constexpr size_t kBlock = 1 << 16;
+
+    void flush() {
+        if (buffer_.empty()) return;
+        if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
+            fail("fwrite", errno);
+        }
+        buffer_.clear();
+    }
+
     // The error number is taken before the message is built, which may allocate.
     [[noreturn]] void fail(const char* step, int error) const {
         throw InputError(systemReport(step + (" " + path_), error));
@@ -109,6 +123,7 @@ private:
 
     std::string path_;
     FILE* file_;
+    std::vector<char> buffer_;
 };
 
 bool isInputSignal(const Tarvex_Circuit* circuit, int32_t signal) {

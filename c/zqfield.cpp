@@ -45,7 +45,16 @@ void ZqField::neg(mpz_t* r, const mpz_t* a) {
 
 void ZqField::mul(mpz_t* r, const mpz_t* a, const mpz_t* b) {
     mpz_mul(scratch, *a, *b);
-    mpz_fdiv_r(*r, scratch, prime);
+    reduce(r);
+}
+
+// The floor remainder of scratch; most products here (by a bit, or by 1) are already below p.
+void ZqField::reduce(mpz_t* r) {
+    if (mpz_sgn(scratch) >= 0 && mpz_cmp(scratch, prime) < 0) {
+        mpz_set(*r, scratch);
+    } else {
+        mpz_fdiv_r(*r, scratch, prime);
+    }
 }
 
 void ZqField::div(mpz_t* r, const mpz_t* a, const mpz_t* b) {
@@ -53,7 +62,7 @@ void ZqField::div(mpz_t* r, const mpz_t* a, const mpz_t* b) {
         throw std::runtime_error("Division by a value without inverse modulo the prime");
     }
     mpz_mul(scratch, *a, scratch);
-    mpz_fdiv_r(*r, scratch, prime);
+    reduce(r);
 }
 
 void ZqField::pow(mpz_t* r, const mpz_t* a, const mpz_t* b) {

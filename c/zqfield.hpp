@@ -60,5 +60,6 @@ public:
     }
 
 private:
+    void reduce(mpz_t* r);
     void setTruth(mpz_t* r, bool value) { mpz_set(*r, value ? constOne : constZero); }
 };
