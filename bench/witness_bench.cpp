@@ -17,6 +17,7 @@
 
 #include "c/calcwit.hpp"
 #include "c/main.hpp"
+#include "c/utils.hpp"
 #include "circuit/functions.hpp"
 #include "circuit/window_step.hpp"
 
@@ -130,6 +131,9 @@ void WholeInProcess(benchmark::State& state) {
     QuietStdout quiet;
     const std::string out = scratchPath("whole.json");
     for (auto _ : state) {
+        state.PauseTiming();
+        unlink(out.c_str());  // a new file each time, as a run usually writes
+        state.ResumeTiming();
         Tarvex_CalcWit ctx(&_circuit);
         loadJson(&ctx, kInputJson);
         writeOutJson(&ctx, out);
@@ -146,6 +150,7 @@ void WholeOverParses(benchmark::State& state) {
     mpz_init2(value, 256);
     std::chrono::nanoseconds whole{0}, parses{0};
     for (auto _ : state) {
+        unlink(out.c_str());
         const auto start = std::chrono::steady_clock::now();
         {
             Tarvex_CalcWit ctx(&_circuit);
@@ -198,4 +203,12 @@ BENCHMARK_CAPTURE(Process, bin, false)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The program serves GMP's small blocks itself; so do the in-process runs here.
+int main(int argc, char** argv) {
+    installSmallBlockAllocator();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -39,10 +39,7 @@ Tarvex_CalcWit::Tarvex_CalcWit(const Tarvex_Circuit* circuit) : circuitDesc(circ
 
 Tarvex_CalcWit::~Tarvex_CalcWit() {
     for (int32_t n = 0; n < kPooledCounts; ++n) {
-        for (mpz_t* group : spareGroups[n]) {
-            for (int32_t i = 0; i < n; ++i) mpz_clear(group[i]);
-            delete[] group;
-        }
+        for (mpz_t* group : spareGroups[n]) deleteGroup(group, n);
     }
     delete fieldArith;
     delete[] assignedFlags;
@@ -67,45 +64,23 @@ void Tarvex_CalcWit::invalidType() {
     throw std::runtime_error("invalid type");
 }
 
-void Tarvex_CalcWit::getSignal(int32_t /*component*/, int32_t signal, mpz_t* value) {
-    if (assignedFlags[signal] == 0) {
-        std::fprintf(stderr, "Accessing a not assigned signal: %d\n", signal);
-        std::exit(kSignalRuleStatus);
-    }
-    mpz_set(*value, signalStore[signal]);
+void Tarvex_CalcWit::notAssigned(int32_t signal) {
+    std::fprintf(stderr, "Accessing a not assigned signal: %d\n", signal);
+    std::exit(kSignalRuleStatus);
 }
 
-void Tarvex_CalcWit::setSignal(int32_t component, int32_t signal, const mpz_t* value) {
-    if (assignedFlags[signal] != 0) {
-        std::fprintf(stderr, "Signal assigned twice: %d\n", signal);
-        std::exit(kSignalRuleStatus);
-    }
-    assignedFlags[signal] = 1;
-    mpz_set(signalStore[signal], *value);
-    if (storeTrace != nullptr) storeTrace->push_back(signal);
-    const uint32_t word = circuitDesc->mapIsInput[signal / 32];
-    if ((word >> (signal % 32)) & 1u) {
-        if (--pendingInputs[component] == 0) triggerComponent(component);
-    }
+void Tarvex_CalcWit::assignedTwice(int32_t signal) {
+    std::fprintf(stderr, "Signal assigned twice: %d\n", signal);
+    std::exit(kSignalRuleStatus);
 }
 
-mpz_t* Tarvex_CalcWit::allocBigInts(int32_t n) {
-    if (n >= 0 && n < kPooledCounts && !spareGroups[n].empty()) {
-        mpz_t* group = spareGroups[n].back();
-        spareGroups[n].pop_back();
-        for (int32_t i = 0; i < n; ++i) mpz_set_ui(group[i], 0);  // keeps at least 256 bits
-        return group;
-    }
+mpz_t* Tarvex_CalcWit::newGroup(int32_t n) {
     mpz_t* group = new mpz_t[n];
     for (int32_t i = 0; i < n; ++i) mpz_init2(group[i], 256);
     return group;
 }
 
-void Tarvex_CalcWit::freeBigInts(mpz_t* group, int32_t n) {
-    if (n >= 0 && n < kPooledCounts) {
-        spareGroups[n].push_back(group);
-        return;
-    }
+void Tarvex_CalcWit::deleteGroup(mpz_t* group, int32_t n) {
     for (int32_t i = 0; i < n; ++i) mpz_clear(group[i]);
     delete[] group;
 }

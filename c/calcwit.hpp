@@ -44,14 +44,40 @@ public:
         return lookup(component, key, signalEntry).sizes;
     }
 
-    void getSignal(int32_t component, int32_t signal, mpz_t* value);
-    void setSignal(int32_t component, int32_t signal, const mpz_t* value);
+    void getSignal(int32_t /*component*/, int32_t signal, mpz_t* value) {
+        if (assignedFlags[signal] == 0) notAssigned(signal);
+        mpz_set(*value, signalStore[signal]);
+    }
+    void setSignal(int32_t component, int32_t signal, const mpz_t* value) {
+        if (assignedFlags[signal] != 0) assignedTwice(signal);
+        assignedFlags[signal] = 1;
+        mpz_set(signalStore[signal], *value);
+        if (storeTrace != nullptr) storeTrace->push_back(signal);
+        // Only a store into an input counts, and the last one runs the component inside it.
+        if ((circuitDesc->mapIsInput[signal / 32] >> (signal % 32)) & 1u) {
+            if (--pendingInputs[component] == 0) triggerComponent(component);
+        }
+    }
     void getWitness(int32_t position, mpz_t* value) {
         mpz_set(*value, signalStore[circuitDesc->wit2sig[position]]);
     }
 
-    mpz_t* allocBigInts(int32_t n);
-    void freeBigInts(mpz_t* group, int32_t n);
+    mpz_t* allocBigInts(int32_t n) {
+        if (n >= 0 && n < kPooledCounts && !spareGroups[n].empty()) {
+            mpz_t* group = spareGroups[n].back();
+            spareGroups[n].pop_back();
+            for (int32_t i = 0; i < n; ++i) mpz_set_ui(group[i], 0);  // keeps its room
+            return group;
+        }
+        return newGroup(n);
+    }
+    void freeBigInts(mpz_t* group, int32_t n) {
+        if (n >= 0 && n < kPooledCounts) {
+            spareGroups[n].push_back(group);
+        } else {
+            deleteGroup(group, n);
+        }
+    }
 
     void triggerComponent(int32_t component);
     void checkConstraint(const mpz_t* a, const mpz_t* b, const char* label);
@@ -77,6 +103,10 @@ private:
         if (entry.type != type) invalidType();
         return entry;
     }
+    static mpz_t* newGroup(int32_t n);
+    static void deleteGroup(mpz_t* group, int32_t n);
+    [[noreturn]] static void notAssigned(int32_t signal);
+    [[noreturn]] static void assignedTwice(int32_t signal);
     [[noreturn]] static void notFound(uint64_t key);
     [[noreturn]] static void invalidType();
 };

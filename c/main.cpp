@@ -78,10 +78,10 @@ private:
 // open by a failure is closed without a report, since one is on its way.
 class OutputFile {
 public:
-    OutputFile(std::string path, const char* mode) : path_(std::move(path)) {
+    OutputFile(std::string path, const char* mode)
+        : path_(std::move(path)), buffer_(new char[kCapacity]) {
         file_ = std::fopen(path_.c_str(), mode);
         if (file_ == nullptr) fail("fopen", errno);
-        buffer_.reserve(kBlock);
     }
     ~OutputFile() {
         if (file_ != nullptr) std::fclose(file_);
@@ -89,10 +89,18 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
+    // Room for `size` bytes at the end of the buffer, which commit() then takes up to `end`.
+    char* reserve(size_t size) {
+        if (used_ + size > kCapacity) flush();
+        return buffer_.get() + used_;
+    }
+    void commit(const char* end) {
+        used_ = static_cast<size_t>(end - buffer_.get());
+        if (used_ >= kBlock) flush();
+    }
     void write(const void* data, size_t size) {
-        const char* bytes = static_cast<const char*>(data);
-        buffer_.insert(buffer_.end(), bytes, bytes + size);
-        if (buffer_.size() >= kBlock) flush();
+        std::memcpy(reserve(size), data, size);
+        commit(buffer_.get() + used_ + size);
     }
     void write(const std::string& text) { write(text.data(), text.size()); }
 
@@ -106,14 +114,14 @@ public:
     }
 
 private:
-    static constexpr size_t kBlock = 1 << 16;
+    // Blocks of 64 KiB reach the file; the rest of the buffer holds the longest record.
+    static constexpr size_t kBlock = size_t{1} << 16;
+    static constexpr size_t kCapacity = kBlock + 512;
 
     void flush() {
-        if (buffer_.empty()) return;
-        if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
-            fail("fwrite", errno);
-        }
-        buffer_.clear();
+        if (used_ == 0) return;
+        if (std::fwrite(buffer_.get(), 1, used_, file_) != used_) fail("fwrite", errno);
+        used_ = 0;
     }
 
     // The error number is taken before the message is built, which may allocate.
@@ -123,7 +131,8 @@ private:
 
     std::string path_;
     FILE* file_;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;
+    size_t used_ = 0;
 };
 
 bool isInputSignal(const Tarvex_Circuit* circuit, int32_t signal) {
@@ -290,23 +299,27 @@ void writeOutJson(Tarvex_CalcWit* ctx, std::string filename) {
     OutputFile out(filename, "w");
     out.write("[\n");
     BigInt value;
-    // A sign, 256 digits (GMP's count may exceed the true one by one) and the terminating zero.
-    char text[258];
     for (int32_t w = 0; w < ctx->circuitDesc->witnessCount; ++w) {
         ctx->getWitness(w, &value.value);
-        size_t length = 256;
-        if (mpz_sizeinbase(value.value, 10) <= 256) {
-            mpz_get_str(text, 10, value.value);
-            length = std::strlen(text);
+        // GMP's digit count is exact or one more; a sign may come before the digits.
+        const size_t room = mpz_sizeinbase(value.value, 10) + (mpz_sgn(value.value) < 0 ? 1 : 0);
+        if (room > 256) {
+            throw InputError("Witness position " + std::to_string(w) +
+                             " holds a value whose decimal text is longer than 255 characters");
         }
+        char* line = out.reserve(room + 5);
+        line[0] = w == 0 ? ' ' : ',';
+        line[1] = '"';
+        char* text = line + 2;
+        mpz_get_str(text, 10, value.value);
+        const size_t length = text[room - 1] == '\0' ? room - 1 : room;
         if (length > 255) {
             throw InputError("Witness position " + std::to_string(w) +
                              " holds a value whose decimal text is longer than 255 characters");
         }
-        const char lead[2] = {w == 0 ? ' ' : ',', '"'};
-        out.write(lead, sizeof lead);
-        out.write(text, length);
-        out.write("\"\n", 2);
+        text[length] = '"';
+        text[length + 1] = '\n';
+        out.commit(text + length + 2);
     }
     out.write("]\n");
     out.close();
@@ -355,6 +368,7 @@ int witnessMain(int argc, char* argv[]) {
                   << " <input.<bin|json>> <output.<bin|json>>\n";
         return 1;
     }
+    installSmallBlockAllocator();
     // Built before either path is looked at; a failure on the way releases it while unwinding.
     auto ctx = std::make_unique<Tarvex_CalcWit>(&_circuit);
     const std::string input = argv[1];

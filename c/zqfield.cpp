@@ -66,6 +66,13 @@ void ZqField::div(mpz_t* r, const mpz_t* a, const mpz_t* b) {
 }
 
 void ZqField::pow(mpz_t* r, const mpz_t* a, const mpz_t* b) {
+    // 2^b below the prime is a single bit: bit splits weigh every bit so.
+    if (mpz_cmp_ui(*a, 2) == 0 && mpz_sgn(*b) >= 0 && mpz_cmp_ui(*b, primeBits - 1) < 0) {
+        const unsigned long exponent = mpz_get_ui(*b);
+        mpz_set_ui(*r, 0);
+        mpz_setbit(*r, exponent);
+        return;
+    }
     mpz_powm(*r, *a, *b, prime);
 }
 
