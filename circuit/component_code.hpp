@@ -61,36 +61,16 @@ inline Sig scalar(Tarvex_CalcWit* ctx, int32_t owner, uint64_t key) {
     return {owner, ctx->getSignalOffset(owner, key)};
 }
 
-// Element k of an array signal of component `owner`.
-inline Sig element(Tarvex_CalcWit* ctx, int32_t owner, uint64_t key, int32_t k) {
-    int32_t offset = ctx->getSignalOffset(owner, key);
-    const int32_t* sizes = ctx->getSignalSizes(owner, key);
-    return {owner, offset + k * sizes[1]};
-}
-
-// Element (i, j) of a two-dimensional signal of component `owner`.
-inline Sig element(Tarvex_CalcWit* ctx, int32_t owner, uint64_t key, int32_t i, int32_t j) {
-    int32_t offset = ctx->getSignalOffset(owner, key);
-    const int32_t* sizes = ctx->getSignalSizes(owner, key);
-    return {owner, offset + i * sizes[1] + j * sizes[2]};
-}
-
-// Signals of the running component.
-inline Sig own(Tarvex_CalcWit* ctx, uint64_t key) {
-    return scalar(ctx, ctx->currentComponent, key);
-}
-inline Sig own(Tarvex_CalcWit* ctx, uint64_t key, int32_t k) {
-    return element(ctx, ctx->currentComponent, key, k);
-}
-
 // An element index as component code holds it: a fixed number, or a loop counter, which is turned
 // into an index with toInt only once the name's lookups are done.
 struct ElementIndex {
+    ElementIndex(int32_t k) : fixed(k), counter(nullptr) {}  // NOLINT: a fixed index reads as one
+    ElementIndex(int32_t k, const mpz_t* c) : fixed(k), counter(c) {}
     int32_t fixed;
     const mpz_t* counter;  // when set, the index is toInt(counter) and `fixed` is unused
 };
 inline ElementIndex fixedAt(int32_t k) {
-    return {k, nullptr};
+    return {k};
 }
 inline ElementIndex counterAt(const mpz_t* counter) {
     return {0, counter};
@@ -99,22 +79,28 @@ inline int32_t resolveIndex(Tarvex_CalcWit* ctx, const ElementIndex& k) {
     return k.counter != nullptr ? index(ctx, k.counter) : k.fixed;
 }
 
-// Element k, or (i, j), of an array signal of component `owner`, k or i given as ElementIndex.
+// Element k, or (i, j), of an array signal of component `owner`: offset + k·sizes[1], or
+// offset + i·sizes[1] + j·sizes[2].
 inline Sig element(Tarvex_CalcWit* ctx, int32_t owner, uint64_t key, const ElementIndex& k) {
     int32_t offset = ctx->getSignalOffset(owner, key);
     const int32_t* sizes = ctx->getSignalSizes(owner, key);
     return {owner, offset + resolveIndex(ctx, k) * sizes[1]};
 }
 inline Sig element(Tarvex_CalcWit* ctx, int32_t owner, uint64_t key, const ElementIndex& i,
-                   int32_t j) {
+                   const ElementIndex& j) {
     int32_t offset = ctx->getSignalOffset(owner, key);
     const int32_t* sizes = ctx->getSignalSizes(owner, key);
-    return {owner, offset + resolveIndex(ctx, i) * sizes[1] + j * sizes[2]};
+    return {owner, offset + resolveIndex(ctx, i) * sizes[1] + resolveIndex(ctx, j) * sizes[2]};
+}
+
+// Signals of the running component.
+inline Sig own(Tarvex_CalcWit* ctx, uint64_t key) {
+    return scalar(ctx, ctx->currentComponent, key);
 }
 inline Sig own(Tarvex_CalcWit* ctx, uint64_t key, const ElementIndex& k) {
     return element(ctx, ctx->currentComponent, key, k);
 }
-inline Sig own(Tarvex_CalcWit* ctx, uint64_t key, const ElementIndex& i, int32_t j) {
+inline Sig own(Tarvex_CalcWit* ctx, uint64_t key, const ElementIndex& i, const ElementIndex& j) {
     return element(ctx, ctx->currentComponent, key, i, j);
 }
 
@@ -124,10 +110,10 @@ inline int32_t sub(Tarvex_CalcWit* ctx, uint64_t key) {
 }
 
 // Element k of a sub-component array of the running component.
-inline int32_t subElement(Tarvex_CalcWit* ctx, uint64_t key, int32_t k) {
+inline int32_t subElement(Tarvex_CalcWit* ctx, uint64_t key, const ElementIndex& k) {
     int32_t offset = ctx->getSubComponentOffset(ctx->currentComponent, key);
     const int32_t* sizes = ctx->getSubComponentSizes(ctx->currentComponent, key);
-    return offset + k * sizes[1];
+    return offset + resolveIndex(ctx, k) * sizes[1];
 }
 
 // Signals of a single sub-component of the running component: the sub-component is resolved
@@ -135,10 +121,11 @@ inline int32_t subElement(Tarvex_CalcWit* ctx, uint64_t key, int32_t k) {
 inline Sig inSub(Tarvex_CalcWit* ctx, uint64_t subKey, uint64_t key) {
     return scalar(ctx, sub(ctx, subKey), key);
 }
-inline Sig inSub(Tarvex_CalcWit* ctx, uint64_t subKey, uint64_t key, int32_t k) {
+inline Sig inSub(Tarvex_CalcWit* ctx, uint64_t subKey, uint64_t key, const ElementIndex& k) {
     return element(ctx, sub(ctx, subKey), key, k);
 }
-inline Sig inSub(Tarvex_CalcWit* ctx, uint64_t subKey, uint64_t key, int32_t i, int32_t j) {
+inline Sig inSub(Tarvex_CalcWit* ctx, uint64_t subKey, uint64_t key, const ElementIndex& i,
+                 const ElementIndex& j) {
     return element(ctx, sub(ctx, subKey), key, i, j);
 }
 
@@ -167,7 +154,7 @@ inline void copyIn(Tarvex_CalcWit* ctx, mpz_t* t, const Route& r) {
 
 // A copy into element k of the running component's own array signal `key`: the source (already
 // resolved by the caller) is read first, then the destination is resolved and stored.
-inline void copyOut(Tarvex_CalcWit* ctx, mpz_t* t, Sig from, uint64_t key, int32_t k) {
+inline void copyOut(Tarvex_CalcWit* ctx, mpz_t* t, Sig from, uint64_t key, const ElementIndex& k) {
     read(ctx, from, t);
     store(ctx, own(ctx, key, k), t);
 }

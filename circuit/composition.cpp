@@ -9,7 +9,7 @@ using namespace component_code;
 namespace {
 
 // Bit i of splitter s, the source of a bit copied into the hasher.
-Sig splitterBit(Tarvex_CalcWit* ctx, int32_t s, int32_t i) {
+Sig splitterBit(Tarvex_CalcWit* ctx, int32_t s, const ElementIndex& i) {
     return element(ctx, subElement(ctx, key::splitters, s), key::out, i);
 }
 
@@ -84,7 +84,7 @@ void escalarMul(Tarvex_CalcWit* ctx) {
     ctx->log(constant(t[logValue], "3"));
 
     // Window 0's selector bits all lie below 250.
-    auto windowSelector = [&](int32_t w, int32_t k) {
+    auto windowSelector = [&](const ElementIndex& w, const ElementIndex& k) {
         return element(ctx, subElement(ctx, key::windows, w), key::selector, k);
     };
     copyIn(ctx, t[firstSelectorCopy], {windowSelector(0, 0), own(ctx, key::in, 0)});
@@ -94,8 +94,8 @@ void escalarMul(Tarvex_CalcWit* ctx) {
               {t[firstCounter], t[firstNext], t[firstBound], t[firstLaterCondition]}, [&] {
                   f->add(t[firstSource], t[firstOffset], t[firstCounter]);
                   copyIn(ctx, t[firstCopy],
-                         {windowSelector(0, index(ctx, t[firstCounter])),
-                          own(ctx, key::in, index(ctx, t[firstSource]))});
+                         {windowSelector(0, counterAt(t[firstCounter])),
+                          own(ctx, key::in, counterAt(t[firstSource]))});
               });
 
     // Windows 1 to 62: bit 4w + k, or the constant 0 past the scalar's 250 bits.
@@ -111,23 +111,23 @@ void escalarMul(Tarvex_CalcWit* ctx) {
                                 f->add(t[testIndex], t[testProduct], t[bit]);
                                 f->geq(t[beyond], t[testIndex], t[bitCount]);
                                 const Sig to =
-                                    windowSelector(index(ctx, t[window]), index(ctx, t[bit]));
+                                    windowSelector(counterAt(t[window]), counterAt(t[bit]));
                                 if (f->isTrue(t[beyond])) {
                                     storeConstant(ctx, to, t[zero], "0");
                                 } else {
                                     f->mul(t[sourceProduct], t[window], t[sourceMultiplier]);
                                     f->add(t[sourceIndex], t[sourceProduct], t[bit]);
                                     copyIn(ctx, t[selectorCopy],
-                                           {to, own(ctx, key::in, index(ctx, t[sourceIndex]))});
+                                           {to, own(ctx, key::in, counterAt(t[sourceIndex]))});
                                 }
                             });
               });
 
     // The incoming points: the store of each window's in[1] runs that window.
-    auto windowIn = [&](int32_t w, int32_t k) {
+    auto windowIn = [&](const ElementIndex& w, const ElementIndex& k) {
         return element(ctx, subElement(ctx, key::windows, w), key::in, k);
     };
-    auto windowOut = [&](int32_t w, int32_t k) {
+    auto windowOut = [&](const ElementIndex& w, const ElementIndex& k) {
         return element(ctx, subElement(ctx, key::windows, w), key::out, k);
     };
     copyIn(ctx, t[startXCopy], {windowIn(0, 0), own(ctx, key::startPoint, 0)});
@@ -138,10 +138,10 @@ void escalarMul(Tarvex_CalcWit* ctx) {
               [&] {
                   f->add(t[nextForX], t[link], t[xStep]);
                   copyIn(ctx, t[xCopy],
-                         {windowIn(index(ctx, t[nextForX]), 0), windowOut(index(ctx, t[link]), 0)});
+                         {windowIn(counterAt(t[nextForX]), 0), windowOut(counterAt(t[link]), 0)});
                   f->add(t[nextForY], t[link], t[yStep]);
                   copyIn(ctx, t[yCopy],
-                         {windowIn(index(ctx, t[nextForY]), 1), windowOut(index(ctx, t[link]), 1)});
+                         {windowIn(counterAt(t[nextForY]), 1), windowOut(counterAt(t[link]), 1)});
               });
 
     copyOut(ctx, t[outXCopy], windowOut(62, 0), key::out, 0);
@@ -187,12 +187,12 @@ void Main_49e763aed00877a8(Tarvex_CalcWit* ctx) {
     constant(t[bit], "1");
     loopWhile(ctx, t[firstCondition], {t[bit], t[bitNext], t[bitBound], t[bitCondition]}, [&] {
         copyIn(ctx, t[bitCopy0],
-               {inSub(ctx, key::hasher, key::in, index(ctx, t[bit])),
-                splitterBit(ctx, 0, index(ctx, t[bit]))});
+               {inSub(ctx, key::hasher, key::in, counterAt(t[bit])),
+                splitterBit(ctx, 0, counterAt(t[bit]))});
         f->add(t[secondHalfIndex], t[halfOffset], t[bit]);
         copyIn(ctx, t[bitCopy1],
-               {inSub(ctx, key::hasher, key::in, index(ctx, t[secondHalfIndex])),
-                splitterBit(ctx, 1, index(ctx, t[bit]))});
+               {inSub(ctx, key::hasher, key::in, counterAt(t[secondHalfIndex])),
+                splitterBit(ctx, 1, counterAt(t[bit]))});
     });
 
     copyOut(ctx, t[outXCopy], inSub(ctx, key::hasher, key::out, 0), key::out, 0);
@@ -246,7 +246,7 @@ void Pedersen_e89189a40b66818b(Tarvex_CalcWit* ctx) {
     constant(t[segmentBound], "2");
     ZqField* f = ctx->fieldArith;
 
-    auto segmentSignal = [&](int32_t j, uint64_t name, int32_t k) {
+    auto segmentSignal = [&](const ElementIndex& j, uint64_t name, const ElementIndex& k) {
         return element(ctx, subElement(ctx, key::segmentMuls, j), name, k);
     };
 
@@ -258,8 +258,8 @@ void Pedersen_e89189a40b66818b(Tarvex_CalcWit* ctx) {
               [&] {
                   f->add(t[firstSource], t[firstOffset], t[bit]);
                   copyIn(ctx, t[bitCopy],
-                         {segmentSignal(0, key::in, index(ctx, t[bit])),
-                          own(ctx, key::in, index(ctx, t[firstSource]))});
+                         {segmentSignal(0, key::in, counterAt(t[bit])),
+                          own(ctx, key::in, counterAt(t[firstSource]))});
               });
     storeConstant(ctx, segmentSignal(0, key::startPoint, 0), t[startX], "0");
     storeConstant(ctx, segmentSignal(0, key::startPoint, 1), t[startY], "1");
@@ -278,18 +278,18 @@ void Pedersen_e89189a40b66818b(Tarvex_CalcWit* ctx) {
                                 f->mul(t[segmentOffset], t[bitsPerSegment], t[segment]);
                                 f->add(t[innerSource], t[segmentOffset], t[innerBit]);
                                 copyIn(ctx, t[innerCopy],
-                                       {segmentSignal(index(ctx, t[segment]), key::in,
-                                                      index(ctx, t[innerBit])),
-                                        own(ctx, key::in, index(ctx, t[innerSource]))});
+                                       {segmentSignal(counterAt(t[segment]), key::in,
+                                                      counterAt(t[innerBit])),
+                                        own(ctx, key::in, counterAt(t[innerSource]))});
                             });
                   f->sub(t[previousX], t[segment], t[previousStepX]);
                   copyIn(ctx, t[startXCopy],
-                         {segmentSignal(index(ctx, t[segment]), key::startPoint, 0),
-                          segmentSignal(index(ctx, t[previousX]), key::out, 0)});
+                         {segmentSignal(counterAt(t[segment]), key::startPoint, 0),
+                          segmentSignal(counterAt(t[previousX]), key::out, 0)});
                   f->sub(t[previousY], t[segment], t[previousStepY]);
                   copyIn(ctx, t[startYCopy],
-                         {segmentSignal(index(ctx, t[segment]), key::startPoint, 1),
-                          segmentSignal(index(ctx, t[previousY]), key::out, 1)});
+                         {segmentSignal(counterAt(t[segment]), key::startPoint, 1),
+                          segmentSignal(counterAt(t[previousY]), key::out, 1)});
               });
 
     copyOut(ctx, t[outXCopy], segmentSignal(1, key::out, 0), key::out, 0);

@@ -61,8 +61,8 @@ void escalarMulWindowStep(Tarvex_CalcWit* ctx, const char* const ownTexts[kWindo
     loopWhile(ctx, t[selectorFirstCondition],
               {t[counter], t[selectorNext], t[selectorBound], t[selectorCondition]}, [&] {
                   copyIn(ctx, t[selectorCopy],
-                         {inSub(ctx, key::tableMux, key::muxSelect, index(ctx, t[counter])),
-                          own(ctx, key::selector, index(ctx, t[counter]))});
+                         {inSub(ctx, key::tableMux, key::muxSelect, counterAt(t[counter])),
+                          own(ctx, key::selector, counterAt(t[counter]))});
               });
 
     // The table is parsed again in every pass: the 64,512 parses of a run are its fixed cost.
@@ -72,11 +72,11 @@ void escalarMulWindowStep(Tarvex_CalcWit* ctx, const char* const ownTexts[kWindo
     loopWhile(
         ctx, t[tableFirstCondition],
         {t[counter], t[tableNext], t[tableLaterBound], t[tableCondition]}, [&] {
-            const Sig x = inSub(ctx, key::tableMux, key::muxChoices, 0, index(ctx, t[counter]));
+            const Sig x = inSub(ctx, key::tableMux, key::muxChoices, 0, counterAt(t[counter]));
             const int32_t xAt = 2 * index(ctx, t[counter]);
             parseTable(t[table], ownTexts);
             store(ctx, x, &t[table][xAt]);
-            const Sig y = inSub(ctx, key::tableMux, key::muxChoices, 1, index(ctx, t[counter]));
+            const Sig y = inSub(ctx, key::tableMux, key::muxChoices, 1, counterAt(t[counter]));
             store(ctx, y, &t[table][2 * index(ctx, t[counter]) + 1]);
         });
 
