@@ -25,7 +25,7 @@ std::string int_to_hex(uint64_t value) {
     return text.str();
 }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+#if defined(__SANITIZE_ADDRESS__)
 #define TARVEX_SANITIZED 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -33,6 +33,7 @@ std::string int_to_hex(uint64_t value) {
 #endif
 #endif
 
+#ifndef TARVEX_SANITIZED
 namespace {
 
 // Blocks of up to kLargestSmall bytes in classes of 16; larger ones go to malloc.
@@ -125,6 +126,7 @@ void* reallocate(void* block, size_t oldBytes, size_t newBytes) {
 }
 
 }  // namespace
+#endif
 
 void installSmallBlockAllocator() {
 #ifndef TARVEX_SANITIZED
