@@ -1,24 +1,24 @@
 // The built program run as a child process on inputs that reach the
 // computation: witness files of both formats, inputs that give the same
 // witness, and the failures found during or after the computation.
-#include <fcntl.h>
 #include <gmp.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <sstream>
-#include <stdexcept>
 #include <string>
-#include <system_error>
 #include <vector>
+
+#include "tests/cli_harness.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using cli_harness::readFile;
+using cli_harness::Result;
+using cli_harness::snapshot;
+using cli_harness::writeFile;
 
 constexpr unsigned kRunTimeLimitSeconds = 120;
 constexpr size_t kWitnessCount = 5541;
@@ -46,95 +46,16 @@ const std::string kTwoTo250Less1 =
     "1809251394333065553493296640760748560207343"
     "510400633813116524750123642650623";
 
-std::string readFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    return contents.str();
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream file(path, std::ios::binary);
-    file << bytes;
-    if (!file) throw std::runtime_error("cannot write " + path.string());
-}
-
-// A fresh directory, removed with everything in it.
-class ScratchDir {
+// Scratch directories named for these tests, so that a leftover one tells where it came from.
+class ScratchDir : public cli_harness::ScratchDir {
 public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "tarvex_compute_XXXXXX").string();
-        if (mkdtemp(&pattern[0]) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-        fs::create_directory(work());
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    // The run's working directory; the captured output lies beside it.
-    fs::path work() const { return path_ / "work"; }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-struct Result {
-    int status;  // the exit status, or 128 + the signal that ended the child
-    std::string out;
-    std::string err;
+    ScratchDir() : cli_harness::ScratchDir("tarvex_compute") {}
 };
 
 // Runs "witness input output" in the scratch directory's working directory.
 Result runProgram(const ScratchDir& scratch, const std::string& input, const std::string& output) {
-    const std::string outPath = (scratch.path() / "stdout").string();
-    const std::string errPath = (scratch.path() / "stderr").string();
-    const std::string dir = scratch.work().string();
-    const std::vector<std::string> argv = {"witness", input, output};
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        const int in = open("/dev/null", O_RDONLY);
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0 || err < 0 || chdir(dir.c_str()) != 0) _exit(126);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(err, 2);
-        alarm(kRunTimeLimitSeconds);
-        execv(WITNESS_PROGRAM, args.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) throw std::runtime_error("waitpid failed");
-    Result result;
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = readFile(outPath);
-    result.err = readFile(errPath);
-    return result;
-}
-
-// Every entry under `root` with its kind and, for a file, its contents.
-std::map<std::string, std::string> snapshot(const fs::path& root) {
-    std::map<std::string, std::string> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        const std::string name = fs::relative(entry.path(), root).string();
-        const fs::file_status status = fs::symlink_status(entry.path());
-        if (fs::is_regular_file(status)) {
-            entries[name] = "file:" + readFile(entry.path());
-        } else if (fs::is_directory(status)) {
-            entries[name] = "directory";
-        } else {
-            entries[name] = "other";
-        }
-    }
-    return entries;
+    return cli_harness::runProgram(scratch.work(), scratch.path(), {"witness", input, output},
+                                   kRunTimeLimitSeconds);
 }
 
 std::string decimalOfBytes(const std::string& bytes) {

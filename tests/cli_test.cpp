@@ -1,126 +1,38 @@
 // The command line and the file formats: the built program run as a child process on inputs
 // that fail before any computation, and the loaders and writers called on a small description
 // written for these tests.
-#include <fcntl.h>
 #include <gmp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <map>
-#include <sstream>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "c/main.hpp"
 #include "c/utils.hpp"
+#include "tests/cli_harness.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using cli_harness::readFile;
+using cli_harness::Result;
+using cli_harness::runProgram;
+using cli_harness::ScratchDir;
+using cli_harness::snapshot;
+using cli_harness::writeFile;
+
 // A run that takes longer than this is a hang: the child is killed and the case fails.
 constexpr unsigned kRunTimeLimitSeconds = 60;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    return contents.str();
-}
 
 std::string bytesOf(std::initializer_list<int> bytes) {
     std::string text;
     for (int byte : bytes) text += static_cast<char>(byte);
     return text;
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream file(path, std::ios::binary);
-    file << bytes;
-    if (!file) throw std::runtime_error("cannot write " + path.string());
-}
-
-// A fresh directory, removed with everything in it.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "tarvex_cli_XXXXXX").string();
-        if (mkdtemp(&pattern[0]) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-struct Result {
-    int status;  // the exit status, or 128 + the signal that ended the child
-    std::string out;
-    std::string err;
-};
-
-// Runs the program in `dir` with exactly this argument vector, argument zero included (an empty
-// vector gives an argument count of 0); standard output and error go to files in `captures`.
-Result runProgram(const fs::path& dir, const fs::path& captures,
-                  const std::vector<std::string>& argv) {
-    const std::string outPath = (captures / "stdout").string();
-    const std::string errPath = (captures / "stderr").string();
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        const int in = open("/dev/null", O_RDONLY);
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0 || err < 0 || chdir(dir.c_str()) != 0) _exit(126);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(err, 2);
-        alarm(kRunTimeLimitSeconds);
-        execv(WITNESS_PROGRAM, args.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) throw std::runtime_error("waitpid failed");
-    Result result;
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = readFile(outPath);
-    result.err = readFile(errPath);
-    return result;
-}
-
-// Every entry under `root` with its kind and, for a file, its contents: two equal snapshots
-// mean that nothing was created, removed or changed.
-std::map<std::string, std::string> snapshot(const fs::path& root) {
-    std::map<std::string, std::string> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        const std::string name = fs::relative(entry.path(), root).string();
-        const fs::file_status status = fs::symlink_status(entry.path());
-        if (fs::is_regular_file(status)) {
-            entries[name] = "file:" + readFile(entry.path());
-        } else if (fs::is_directory(status)) {
-            entries[name] = "directory";
-        } else {
-            entries[name] = "other";
-        }
-    }
-    return entries;
 }
 
 enum class Match { exact, prefix };
@@ -206,13 +118,12 @@ void runFailureCases(const std::vector<FailureCase>& cases) {
     for (const auto& [name, args, files, status, err, out] : cases) {
         SCOPED_TRACE(name);
         ScratchDir scratch;
-        const fs::path work = scratch.path() / "work";
-        fs::create_directory(work);
+        const fs::path work = scratch.work();
         for (const Made& made : files) make(work, made);
         const auto before = snapshot(work);
         std::vector<std::string> argv = {"witness"};
         argv.insert(argv.end(), args.begin(), args.end());
-        const Result result = runProgram(work, scratch.path(), argv);
+        const Result result = runProgram(work, scratch.path(), argv, kRunTimeLimitSeconds);
         EXPECT_EQ(result.status, status);
         expectText("stderr", result.err, err);
         expectText("stdout", result.out, out);
@@ -251,12 +162,11 @@ TEST(CliTest, UsageLine) {
     for (const auto& [name, argv, shown] : cases) {
         SCOPED_TRACE(name);
         ScratchDir scratch;
-        const fs::path work = scratch.path() / "work";
-        fs::create_directory(work);
+        const fs::path work = scratch.work();
         writeFile(work / "in.json", "{\"in\": [1, 2]}");
         writeFile(work / "out.json", kOldWitness);
         const auto before = snapshot(work);
-        const Result result = runProgram(work, scratch.path(), argv);
+        const Result result = runProgram(work, scratch.path(), argv, kRunTimeLimitSeconds);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, "Usage: " + shown + kUsageTail);
         EXPECT_EQ(result.err, "");
