@@ -45,6 +45,47 @@ const std::string kTwoTo250 =
 const std::string kTwoTo250Less1 =
     "1809251394333065553493296640760748560207343"
     "510400633813116524750123642650623";
+const std::string kTwoTo248 =
+    "452312848583266388373324160190187140051835877600158453279131187530910662656";
+const std::string kThreeTimesTwoTo248 =
+    "1356938545749799165119972480570561420155507632800475359837393562592731987968";
+const std::string kPrime =
+    "21888242871839275222246405745257275088548364400416034343698204186575808495617";
+const std::string kPrimeLow250 =
+    "177226139842488580326846056128292366060242275608428586299907185092096688129";
+
+// Known multiples of the base points: the hash of (k, 0) is k·B1 and of (0, k) is k·B2.
+struct KnownPoint {
+    const char* what;
+    std::string in0;
+    std::string in1;
+    std::string x;
+    std::string y;
+};
+const std::vector<KnownPoint> kKnownPoints = {
+    {"2·B1", "2", "0",
+     "15150626452948049369558454258951944998473656205066551147085410927099501966490",
+     "21657770039429068954764921491703322863664647353875839647666513628925174100369"},
+    {"5·B1", "5", "0",
+     "8551445319073033375759400485987251808645632829495239854551666892161995946634",
+     "13715625823309341099903685995231383734500240362885643328284543897544381196961"},
+    {"16·B1", "16", "0",
+     "12450335349329341951046673370985198995222494147242666947722075876342898395656",
+     "9951734758650769346072820441375790271574478261506572354164134999444817046690"},
+    {"2^248·B1", kTwoTo248, "0",
+     "2401533621621056639229827562937649963990842351400311499822063218569939743237",
+     "4854496669479974955369764197611004447018055605684746490663358322047649631427"},
+    {"B2", "0", "1", kB2x, kB2y},
+    {"16·B2", "0", "16",
+     "19455639892203982161904065887827858143789210199458192045947095791879563002868",
+     "5728209579115735160253096048399417829610899048655747609318106071850801912321"},
+    {"2^248·B2", "0", kTwoTo248,
+     "6600834736095245391512368390411939590435383499809669289380392845967064057444",
+     "1633434512792176902074648870945712028805008561742690591809872912129322248868"},
+    {"3·2^248·B2", "0", kThreeTimesTwoTo248,
+     "19586249309441326420684158143227957922016964341400617150716942139045539181111",
+     "1208971139685368024795229629123810712875363508652069176395900886322510155758"},
+};
 
 // Scratch directories named for these tests, so that a leftover one tells where it came from.
 class ScratchDir : public cli_harness::ScratchDir {
@@ -174,6 +215,17 @@ TEST(CliComputeTest, WitnessValues) {
     }
 }
 
+TEST(CliComputeTest, HashOfKnownMultiples) {
+    for (const auto& [what, in0, in1, x, y] : kKnownPoints) {
+        SCOPED_TRACE(what);
+        const std::string input = "{\"in\": [\"" + in0 + "\", \"" + in1 + "\"]}";
+        const std::vector<std::string> values = witnessOf("in.json", input, "out.json");
+        ASSERT_EQ(values.size(), kWitnessCount);
+        EXPECT_EQ(values[1], x);
+        EXPECT_EQ(values[2], y);
+    }
+}
+
 TEST(CliComputeTest, WitnessFiles) {
     ScratchDir scratch;
     writeFile(scratch.work() / "in.bin", std::string("\0\0", 2));
@@ -243,6 +295,17 @@ TEST(CliComputeTest, Failures) {
         // A negative input shows its magnitude on the left.
         {"negative", "in.json", "{\"in\": [-5, 0]}", "out.json", 2, Match::exact,
          bitSum + "5 != -5\n", ""},
+        {"minus one first", "in.json", "{\"in\": [-1, 7]}", "out.bin", 2, Match::exact,
+         bitSum + "1 != -1\n", ""},
+        {"minus one second", "in.json", "{\"in\": [7, \"-1\"]}", "out.json", 2, Match::exact,
+         bitSum + "1 != -1\n", ""},
+        {"2^250 first", "in.json", "{\"in\": [\"" + kTwoTo250 + "\", 0]}", "out.json", 2,
+         Match::exact, bitSum + "0 != " + kTwoTo250 + "\n", ""},
+        // The prime is not reduced to 0: its low 250 bits stand on the left.
+        {"the prime first", "in.json", "{\"in\": [\"" + kPrime + "\", 0]}", "out.json", 2,
+         Match::exact, bitSum + kPrimeLow250 + " != " + kPrime + "\n", ""},
+        {"the prime second", "in.json", "{\"in\": [0, \"" + kPrime + "\"]}", "out.bin", 2,
+         Match::exact, bitSum + kPrimeLow250 + " != " + kPrime + "\n", ""},
         {"bad output ending", "in.json", "{\"in\": [1, 2]}", "out.txt", 1, Match::prefix,
          "Invalid output extension (.bin / .json): ", kLogs},
         {"output in a missing folder", "in.bin", std::string("\0\0", 2), "missing/out.bin", 1,
