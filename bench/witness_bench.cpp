@@ -10,8 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "c/utils.hpp"
 #include "circuit/functions.hpp"
 #include "circuit/window_step.hpp"
+#include "tests/support/files.hpp"
 
 extern char** environ;
 
@@ -29,13 +29,8 @@ const std::string kInputJson = std::string(SOURCE_DIR) + "/examples/input.json";
 const std::string kInputBin = std::string(SOURCE_DIR) + "/examples/input.bin";
 
 std::string scratchPath(const char* name) {
-    static const std::string dir = [] {
-        char pattern[] = "/tmp/tarvex-bench-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (made == nullptr) std::abort();
-        return std::string(made);
-    }();
-    return dir + "/" + name;
+    static const support::ScratchDir dir("tarvex_bench");  // removed when the program ends
+    return (dir.path() / name).string();
 }
 
 // Sends the computation's log lines to /dev/null while a benchmark runs, not the report.
@@ -174,26 +169,19 @@ BENCHMARK(WholeOverParses)->Unit(benchmark::kMillisecond);
 void Process(benchmark::State& state, bool json) {
     const std::string in = json ? kInputJson : kInputBin;
     const std::string out = scratchPath(json ? "process.json" : "process.bin");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    QuietStdout quiet;
     for (auto _ : state) {
         std::vector<char*> argv = {const_cast<char*>(WITNESS_PROGRAM),
                                    const_cast<char*>(in.c_str()), const_cast<char*>(out.c_str()),
                                    nullptr};
         pid_t pid;
-        if (posix_spawn(&pid, WITNESS_PROGRAM, &actions, nullptr, argv.data(), environ) != 0) {
-            state.SkipWithError("cannot start the program");
-            break;
-        }
         int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the program failed");
-            break;
+        if (posix_spawn(&pid, WITNESS_PROGRAM, nullptr, nullptr, argv.data(), environ) != 0 ||
+            waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            // Thrown, because a benchmark skipped with an error still ends with status 0.
+            throw std::runtime_error(WITNESS_PROGRAM " failed on " + in);
         }
     }
-    posix_spawn_file_actions_destroy(&actions);
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
     state.counters["peakRssKiB"] = static_cast<double>(usage.ru_maxrss);
@@ -208,7 +196,12 @@ int main(int argc, char** argv) {
     installSmallBlockAllocator();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    try {
+        benchmark::RunSpecifiedBenchmarks();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tarvex_bench: %s\n", e.what());
+        return 1;
+    }
     benchmark::Shutdown();
     return 0;
 }

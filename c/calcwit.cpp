@@ -75,6 +75,10 @@ void Tarvex_CalcWit::assignedTwice(int32_t signal) {
 }
 
 mpz_t* Tarvex_CalcWit::newGroup(int32_t n) {
+    // The group's place among the spare ones is made now, so that giving it back needs no memory.
+    if (n >= 0 && n < kPooledCounts && ++groupsMade[n] > spareGroups[n].capacity()) {
+        spareGroups[n].reserve(2 * groupsMade[n]);
+    }
     mpz_t* group = new mpz_t[n];
     for (int32_t i = 0; i < n; ++i) mpz_init2(group[i], 256);
     return group;

@@ -71,7 +71,8 @@ public:
         }
         return newGroup(n);
     }
-    void freeBigInts(mpz_t* group, int32_t n) {
+    // Neither allocates nor throws: destructors call it.
+    void freeBigInts(mpz_t* group, int32_t n) noexcept {
         if (n >= 0 && n < kPooledCounts) {
             spareGroups[n].push_back(group);
         } else {
@@ -88,22 +89,23 @@ private:
     // count: a run takes and gives back tens of thousands of them.
     static constexpr int32_t kPooledCounts = 33;
     std::vector<mpz_t*> spareGroups[kPooledCounts];
+    size_t groupsMade[kPooledCounts] = {};
 
     // Component code resolves every name on every access, so the probe is inline.
     const Tarvex_Entry& lookup(int32_t component, uint64_t key, Tarvex_EntryType type) const {
         const Tarvex_Component& record = circuitDesc->components[component];
         const Tarvex_HashSlot* table = record.hashTable;
         unsigned slot = static_cast<unsigned>(key & 0xff);
-        // The key is compared before emptiness: key 0 never names anything.
-        while (table[slot].nameKey != key) {
+        // Emptiness is tested first, or key 0 would match an empty slot.
+        for (;; slot = (slot + 1) % kHashSlots) {
             if (table[slot].nameKey == 0) notFound(key);
-            slot = (slot + 1) % kHashSlots;
+            if (table[slot].nameKey == key) break;
         }
         const Tarvex_Entry& entry = record.entryTable[table[slot].entryIndex];
         if (entry.type != type) invalidType();
         return entry;
     }
-    static mpz_t* newGroup(int32_t n);
+    mpz_t* newGroup(int32_t n);
     static void deleteGroup(mpz_t* group, int32_t n);
     [[noreturn]] static void notAssigned(int32_t signal);
     [[noreturn]] static void assignedTwice(int32_t signal);

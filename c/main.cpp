@@ -135,6 +135,79 @@ private:
     size_t used_ = 0;
 };
 
+// Builds the document as the library's own reader does, but keeps the digits of an integer literal
+// beyond 64 bits, which the library would round to a double. They are held as a binary value: no
+// JSON text gives one, so it is never mistaken for a string.
+class DocumentBuilder {
+public:
+    using json = nlohmann::json;
+
+    explicit DocumentBuilder(json& document) : document_(document) {}
+
+    bool null() { return add(nullptr); }
+    bool boolean(bool value) { return add(value); }
+    bool number_integer(json::number_integer_t value) { return add(value); }
+    bool number_unsigned(json::number_unsigned_t value) { return add(value); }
+    bool number_float(json::number_float_t value, const std::string& text) {
+        if (text.find_first_not_of("-0123456789") != std::string::npos) return add(value);
+        return add(json::binary(std::vector<uint8_t>(text.begin(), text.end())));
+    }
+    bool string(std::string& value) { return add(value); }
+    bool binary(json::binary_t& value) { return add(value); }
+
+    bool start_object(size_t) { return enter(json::object()); }
+    bool key(std::string& name) {
+        name_ = name;
+        return true;
+    }
+    bool end_object() { return leave(); }
+    bool start_array(size_t) { return enter(json::array()); }
+    bool end_array() { return leave(); }
+
+    template <class Error>
+    bool parse_error(size_t, const std::string&, const Error& error) {
+        throw error;
+    }
+
+private:
+    // Where the next value goes; a repeated name gives the place of its earlier value.
+    json& nextPlace() {
+        if (unfinished_.empty()) return document_;
+        json& parent = *unfinished_.back();
+        return parent.is_array() ? parent.emplace_back() : parent[name_];
+    }
+    bool add(json value) {
+        nextPlace() = std::move(value);
+        return true;
+    }
+    bool enter(json container) {
+        unfinished_.push_back(&(nextPlace() = std::move(container)));
+        return true;
+    }
+    bool leave() {
+        unfinished_.pop_back();
+        return true;
+    }
+
+    json& document_;
+    std::vector<json*> unfinished_;  // the open arrays and objects, outermost first
+    std::string name_;
+};
+
+// The first JSON value of the stream; what follows it is not read.
+nlohmann::json readDocument(std::istream&& stream) {
+    nlohmann::json document;
+    DocumentBuilder builder(document);
+    nlohmann::json::sax_parse(stream, &builder, nlohmann::json::input_format_t::json,
+                              /*strict=*/false);
+    return document;
+}
+
+// How DocumentBuilder holds an integer literal beyond 64 bits.
+bool isLongInteger(const nlohmann::json& value) {
+    return value.is_binary();
+}
+
 bool isInputSignal(const Tarvex_Circuit* circuit, int32_t signal) {
     return ((circuit->mapIsInput[signal / 32] >> (signal % 32)) & 1u) != 0;
 }
@@ -222,15 +295,13 @@ void writeOutBin(Tarvex_CalcWit* ctx, std::string filename) {
 }
 
 void loadJson(Tarvex_CalcWit* ctx, std::string filename) {
-    // A file that cannot be opened reads as empty input, which the parser rejects.
-    std::ifstream stream(filename);
     nlohmann::json document;
     try {
-        stream >> document;
+        // A file that cannot be opened reads as empty input, which the parser rejects.
+        document = readDocument(std::ifstream(filename));
     } catch (const std::ios_base::failure&) {
         // A file that cannot be read (a directory, a failing device) is taken as unopenable.
-        std::istringstream nothing;
-        nothing >> document;
+        document = readDocument(std::istringstream());
     }
     for (auto it = document.begin(); it != document.end(); ++it) {
         const std::string name = it.key();
@@ -246,14 +317,14 @@ void loadJson(Tarvex_CalcWit* ctx, std::string filename) {
     }
 }
 
-void iterateArr(Tarvex_CalcWit* ctx, int32_t signal, const int32_t* sizes, nlohmann::json value,
-                Tarvex_ElementFunc f) {
+void iterateArr(Tarvex_CalcWit* ctx, int32_t signal, const int32_t* sizes,
+                const nlohmann::json& value, Tarvex_ElementFunc f) {
     if (!value.is_array()) {
         if (sizes[0] != 1 || sizes[1] != 0) {
-            throw InputError("JSON input does not match the shape of signal " +
-                             std::to_string(signal) + ": an array of " +
-                             std::to_string(sizes[1] != 0 ? sizes[0] / sizes[1] : sizes[0]) +
-                             " elements is due, not " + value.type_name());
+            throw InputError(
+                "JSON input does not match the shape of signal " + std::to_string(signal) +
+                ": an array of " + std::to_string(sizes[1] != 0 ? sizes[0] / sizes[1] : sizes[0]) +
+                " elements is due, not " + (isLongInteger(value) ? "number" : value.type_name()));
         }
         f(ctx, signal, value);
         return;
@@ -263,16 +334,21 @@ void iterateArr(Tarvex_CalcWit* ctx, int32_t signal, const int32_t* sizes, nlohm
                          ": a single value is due, not an array");
     }
     const int32_t n = sizes[0] / sizes[1];
+    // A short array's missing elements read as null, which the next level rejects.
+    const nlohmann::json missing;
     for (int32_t i = 0; i < n; ++i) {
-        // Non-constant indexing pads a short array with nulls, which the next level rejects.
-        iterateArr(ctx, signal + sizes[1] * i, sizes + 1, value[static_cast<size_t>(i)], f);
+        const size_t at = static_cast<size_t>(i);
+        iterateArr(ctx, signal + sizes[1] * i, sizes + 1, at < value.size() ? value[at] : missing,
+                   f);
     }
 }
 
-void itFunc(Tarvex_CalcWit* ctx, int32_t signal, nlohmann::json value) {
+void itFunc(Tarvex_CalcWit* ctx, int32_t signal, const nlohmann::json& value) {
     std::string text;
     if (value.is_string()) {
         text = value.get<std::string>();
+    } else if (isLongInteger(value)) {
+        text.assign(value.get_binary().begin(), value.get_binary().end());
     } else if (value.is_number_unsigned()) {
         // Integers go straight to text: a double would round those above 2^53.
         text = std::to_string(value.get<uint64_t>());
@@ -280,6 +356,7 @@ void itFunc(Tarvex_CalcWit* ctx, int32_t signal, nlohmann::json value) {
         text = std::to_string(value.get<int64_t>());
     } else if (value.is_number()) {
         std::ostringstream rounded;
+        rounded.exceptions(std::ios::badbit);  // or a failed allocation would cut the digits short
         rounded << std::fixed << std::setprecision(0) << value.get<double>();
         text = rounded.str();
     } else {

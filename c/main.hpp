@@ -27,12 +27,14 @@ void loadBin(Tarvex_CalcWit* ctx, std::string filename);
 void writeOutBin(Tarvex_CalcWit* ctx, std::string filename);
 
 // The element operation of iterateArr: stores one scalar at a signal index.
-typedef void (*Tarvex_ElementFunc)(Tarvex_CalcWit* ctx, int32_t signal, nlohmann::json value);
+typedef void (*Tarvex_ElementFunc)(Tarvex_CalcWit* ctx, int32_t signal,
+                                   const nlohmann::json& value);
 
 void loadJson(Tarvex_CalcWit* ctx, std::string filename);
-void iterateArr(Tarvex_CalcWit* ctx, int32_t signal, const int32_t* sizes, nlohmann::json value,
-                Tarvex_ElementFunc f);
-void itFunc(Tarvex_CalcWit* ctx, int32_t signal, nlohmann::json value);
+// Values go by reference: a copy recurses as deep as the value is nested.
+void iterateArr(Tarvex_CalcWit* ctx, int32_t signal, const int32_t* sizes,
+                const nlohmann::json& value, Tarvex_ElementFunc f);
+void itFunc(Tarvex_CalcWit* ctx, int32_t signal, const nlohmann::json& value);
 void writeOutJson(Tarvex_CalcWit* ctx, std::string filename);
 
 // Throws InputError naming the main component's input signals that no loader stored.

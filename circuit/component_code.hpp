@@ -21,18 +21,14 @@ struct Sig {
 template <int N>
 class Temporaries {
 public:
-    explicit Temporaries(Tarvex_CalcWit* ctx) : ctx_(ctx) {
-        for (int i = 0; i < N; ++i) {
-            counts_[i] = 1;
-            groups_[i] = ctx->allocBigInts(1);
-        }
+    explicit Temporaries(Tarvex_CalcWit* ctx) : Temporaries(ctx, 0) {
+        while (taken_ < N) take(1);
     }
-    Temporaries(Tarvex_CalcWit* ctx, const std::array<int32_t, N>& counts)
-        : ctx_(ctx), counts_(counts) {
-        for (int i = 0; i < N; ++i) groups_[i] = ctx->allocBigInts(counts_[i]);
+    Temporaries(Tarvex_CalcWit* ctx, const std::array<int32_t, N>& counts) : Temporaries(ctx, 0) {
+        for (int32_t count : counts) take(count);
     }
     ~Temporaries() {
-        for (int i = 0; i < N; ++i) ctx_->freeBigInts(groups_[i], counts_[i]);
+        for (int i = 0; i < taken_; ++i) ctx_->freeBigInts(groups_[i], counts_[i]);
     }
     Temporaries(const Temporaries&) = delete;
     Temporaries& operator=(const Temporaries&) = delete;
@@ -40,7 +36,15 @@ public:
     mpz_t* operator[](int i) const { return groups_[i]; }
 
 private:
+    // Delegated to, so that the destructor gives back what was taken when an allocation fails.
+    Temporaries(Tarvex_CalcWit* ctx, int taken) : ctx_(ctx), taken_(taken) {}
+    void take(int32_t count) {
+        groups_[taken_] = ctx_->allocBigInts(count);
+        counts_[taken_++] = count;
+    }
+
     Tarvex_CalcWit* ctx_;
+    int taken_;
     std::array<int32_t, N> counts_;
     std::array<mpz_t*, N> groups_;
 };

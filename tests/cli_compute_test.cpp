@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using cli_harness::deeplyNested;
 using cli_harness::readFile;
 using cli_harness::Result;
 using cli_harness::snapshot;
@@ -250,6 +251,11 @@ TEST(CliComputeTest, SameWitness) {
     const std::vector<Case> cases = {
         {{"in.json", "{\"in\": [\"1\", \"2\"]}"}, {"in.json", "{\"in\": [1, 2]}"}},
         {{"in.json", "{\"in\": [1, 2]}"}, {"in.bin", "\x01\x01\x01\x02"}},
+        {{"in.json", "{\"in\": [123456789012345678901234567890, " + kTwoTo250Less1 + "]}"},
+         {"in.json", "{\"in\": [\"123456789012345678901234567890\", \"" + kTwoTo250Less1 + "\"]}"}},
+        {{"in.json", "{\"in\": [1, 2, " + deeplyNested("[", "", ']') + "]}"},
+         {"in.json", "{\"in\": [1, 2]}"}},
+        {{"in.json", "{\"in\": [\"1 2\", 3]}"}, {"in.json", "{\"in\": [12, 3]}"}},
         {{"in.json", "{\"in\": [1.4, 2.6]}"}, {"in.json", "{\"in\": [\"1\", \"3\"]}"}},
         {{"in.json", "{\"in\": [\"1\", \"2\", \"3\"]}"}, {"in.json", "{\"in\": [1, 2]}"}},
         {{"in.json", "{\"in\": [1, 2], \"in\": [3, 4]}"}, {"in.json", "{\"in\": [3, 4]}"}},
@@ -262,7 +268,8 @@ TEST(CliComputeTest, SameWitness) {
          {"input.json", readFile(fs::path(SOURCE_DIR) / "examples/input.json")}},
     };
     for (const auto& [one, other] : cases) {
-        SCOPED_TRACE(one.name + ": " + one.contents + " / " + other.name + ": " + other.contents);
+        SCOPED_TRACE(one.name + ": " + one.contents.substr(0, 200) + " / " + other.name + ": " +
+                     other.contents);
         EXPECT_EQ(witnessOf(one.name, one.contents, "out.json"),
                   witnessOf(other.name, other.contents, "out.bin"));
     }

@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using cli_harness::deeplyNested;
 using cli_harness::readFile;
 using cli_harness::Result;
 using cli_harness::runProgram;
@@ -305,6 +306,9 @@ TEST(CliTest, JsonInputValues) {
         jsonCase("number", "{\"in\": 5}", 1,
                  exactly("JSON input does not match the shape of signal 1: an array of 2 "
                          "elements is due, not number\n")),
+        jsonCase("number beyond 64 bits", "{\"in\": 123456789012345678901234567890}", 1,
+                 exactly("JSON input does not match the shape of signal 1: an array of 2 "
+                         "elements is due, not number\n")),
         jsonCase("null", "{\"in\": null}", 1,
                  exactly("JSON input does not match the shape of signal 1: an array of 2 "
                          "elements is due, not null\n")),
@@ -317,6 +321,14 @@ TEST(CliTest, JsonInputValues) {
         jsonCase("nested second", "{\"in\": [\"1\", []]}", 1,
                  exactly("JSON input does not match the shape of signal 2: a single value is "
                          "due, not an array\n")),
+        jsonCase("deep arrays", "{\"in\":" + deeplyNested("[", "", ']') + "}", 1,
+                 exactly("JSON input does not match the shape of signal 1: a single value is "
+                         "due, not an array\n")),
+        jsonCase("deep objects", "{\"in\": [" + deeplyNested("{\"a\":", "1", '}') + ", 2]}", 1,
+                 invalidType),
+        jsonCase(
+            "name whose key is that of an empty slot", "{\"77kepQFQ8Kl\": [5, 6]}", 1,
+            exactly("Error loadin variable: 77kepQFQ8Kl\nhash not found: 0x0000000000000000\n")),
         jsonCase("x", "{\"x\": 1}", 1,
                  exactly("Error loadin variable: x\nhash not found: 0xaf63f54c86021707\n")),
         jsonCase("In", "{\"In\": [1, 2]}", 1,
@@ -370,6 +382,9 @@ TEST(CliTest, JsonDocuments) {
                  exactly("[json.exception.out_of_range.406] number overflow parsing '1e400'\n")),
         jsonCase("negative overflow", "{\"in\": [\"1\", -1e400]}", 1,
                  exactly("[json.exception.out_of_range.406] number overflow parsing '-1e400'\n")),
+        jsonCase("integer beyond a double", "{\"in\": [" + std::string(309, '9') + ", 1]}", 1,
+                 exactly("[json.exception.out_of_range.406] number overflow parsing '" +
+                         std::string(309, '9') + "'\n")),
         jsonCase("number", "5", 1, exactly(kNotObject)),
         jsonCase("array", "[1, 2]", 1, exactly(kNotObject)),
         jsonCase("string", "\"in\"", 1, exactly(kNotObject)),
@@ -530,13 +545,15 @@ TEST(CliFormatTest, JsonScalars) {
         {"{\"in\": [-0.4, 1e21]}", "0", "1000000000000000000000"},
         {"{\"in\": [\"-12\", \"007\"]}", "-12", "7"},
         // Integers are taken exactly, past 2^53 too; a fraction or an exponent goes through a
-        // double, as does an integer too large for 64 bits.
+        // double.
         {"{\"in\": [9007199254740993, 18446744073709551615]}", "9007199254740993",
          "18446744073709551615"},
         {"{\"in\": [-9223372036854775808, 9007199254740993.0]}", "-9223372036854775808",
          "9007199254740992"},
-        {"{\"in\": [18446744073709551617, 9.007199254740993e15]}", "18446744073709551616",
+        {"{\"in\": [18446744073709551617, 9.007199254740993e15]}", "18446744073709551617",
          "9007199254740992"},
+        {"{\"in\": [-9223372036854775809, 18446744073709551617E0]}", "-9223372036854775809",
+         "18446744073709551616"},
         {"{\"in\": [\"123456789012345678901234567890\", \"-0\"]}", "123456789012345678901234567890",
          "0"},
         {"{\"in\": [\"1\", \"2\", \"3\"]}", "1", "2"},

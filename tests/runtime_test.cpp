@@ -226,6 +226,7 @@ TEST_F(ContextTest, LookupFailures) {
     // kAbsent starts at slot 255, passes kC, wraps past kD and kE and stops at empty slot 2.
     EXPECT_EQ(lookupError(kAbsent, false), "hash not found: 0x77777777777777ff");
     EXPECT_EQ(lookupError(0x08b73807b55c4bbeULL, true), "hash not found: 0x08b73807b55c4bbe");
+    EXPECT_EQ(lookupError(0, false), "hash not found: 0x0000000000000000");
     EXPECT_EQ(lookupError(kA, true), "invalid type");
     EXPECT_EQ(lookupError(kInner, false), "invalid type");
     EXPECT_THROW(ctx.getSignalSizes(0, kInner), std::runtime_error);
