@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -16,7 +15,6 @@
 
 #include "c/calcwit.hpp"
 #include "c/main.hpp"
-#include "c/utils.hpp"
 #include "circuit/functions.hpp"
 #include "circuit/window_step.hpp"
 #include "tests/support/files.hpp"
@@ -136,35 +134,6 @@ void WholeInProcess(benchmark::State& state) {
 }
 BENCHMARK(WholeInProcess)->Unit(benchmark::kMillisecond);
 
-// The in-process whole against the table parses alone, timed in alternation so that both see
-// the same machine: the counter wholeOverParses is the ratio of their total times.
-void WholeOverParses(benchmark::State& state) {
-    QuietStdout quiet;
-    const std::string out = scratchPath("ratio.json");
-    mpz_t value;
-    mpz_init2(value, 256);
-    std::chrono::nanoseconds whole{0}, parses{0};
-    for (auto _ : state) {
-        unlink(out.c_str());
-        const auto start = std::chrono::steady_clock::now();
-        {
-            Tarvex_CalcWit ctx(&_circuit);
-            loadJson(&ctx, kInputJson);
-            writeOutJson(&ctx, out);
-        }
-        const auto middle = std::chrono::steady_clock::now();
-        parseAllTables(value);
-        benchmark::DoNotOptimize(value);
-        const auto end = std::chrono::steady_clock::now();
-        whole += middle - start;
-        parses += end - middle;
-    }
-    mpz_clear(value);
-    state.counters["wholeOverParses"] =
-        parses.count() > 0 ? static_cast<double>(whole.count()) / parses.count() : 0.0;
-}
-BENCHMARK(WholeOverParses)->Unit(benchmark::kMillisecond);
-
 // The program as a user runs it; reports the largest resident set of the runs.
 void Process(benchmark::State& state, bool json) {
     const std::string in = json ? kInputJson : kInputBin;
@@ -191,9 +160,7 @@ BENCHMARK_CAPTURE(Process, bin, false)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-// The program serves GMP's small blocks itself; so do the in-process runs here.
 int main(int argc, char** argv) {
-    installSmallBlockAllocator();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     try {

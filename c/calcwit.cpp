@@ -1,11 +1,20 @@
 #include "c/calcwit.hpp"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 
 #include "c/utils.hpp"
+
+// The header makes both macros do nothing in a build without AddressSanitizer.
+#if __has_include(<sanitizer/asan_interface.h>)
+#include <sanitizer/asan_interface.h>
+#else
+#define ASAN_POISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#endif
 
 namespace {
 
@@ -15,6 +24,21 @@ std::string decimal(const mpz_t* value) {
     mpz_get_str(&text[0], 10, *value);
     text.resize(std::char_traits<char>::length(text.c_str()));
     return text;
+}
+
+// Stands in for each integer of a spare group. AddressSanitizer does not see the accesses made
+// inside GMP, so there a use must fault by itself: this has a limb to read, at no address, and so
+// much room that a write goes there too.
+constexpr __mpz_struct kFreedInteger = {INT_MAX, 1, nullptr};
+
+size_t limbBytes(const __mpz_struct& integer) {
+    return static_cast<size_t>(integer._mp_alloc) * sizeof(mp_limb_t);
+}
+
+mpz_t* newGroup(int32_t n) {
+    mpz_t* group = new mpz_t[n];
+    for (int32_t i = 0; i < n; ++i) mpz_init2(group[i], 256);
+    return group;
 }
 
 }  // namespace
@@ -38,8 +62,9 @@ Tarvex_CalcWit::Tarvex_CalcWit(const Tarvex_Circuit* circuit) : circuitDesc(circ
 }
 
 Tarvex_CalcWit::~Tarvex_CalcWit() {
-    for (int32_t n = 0; n < kPooledCounts; ++n) {
-        for (mpz_t* group : spareGroups[n]) deleteGroup(group, n);
+    for (Spares& spare : spares) {
+        for (__mpz_struct& integer : spare.integers) mpz_clear(&integer);
+        for (mpz_t* group : spare.groups) delete[] group;
     }
     delete fieldArith;
     delete[] assignedFlags;
@@ -74,19 +99,43 @@ void Tarvex_CalcWit::assignedTwice(int32_t signal) {
     std::exit(kSignalRuleStatus);
 }
 
-mpz_t* Tarvex_CalcWit::newGroup(int32_t n) {
-    // The group's place among the spare ones is made now, so that giving it back needs no memory.
-    if (n >= 0 && n < kPooledCounts && ++groupsMade[n] > spareGroups[n].capacity()) {
-        spareGroups[n].reserve(2 * groupsMade[n]);
+mpz_t* Tarvex_CalcWit::allocBigInts(int32_t n) {
+    if (n < 0 || n >= kPooledCounts) return newGroup(n);
+    Spares& spare = spares[n];
+    if (spare.groups.empty()) {
+        // The group's place among the spares is made now, so that giving it back needs no memory.
+        if (++spare.groupsMade > spare.groups.capacity()) {
+            spare.integers.reserve(2 * spare.groupsMade * n);
+            spare.groups.reserve(2 * spare.groupsMade);
+        }
+        return newGroup(n);
     }
-    mpz_t* group = new mpz_t[n];
-    for (int32_t i = 0; i < n; ++i) mpz_init2(group[i], 256);
+    mpz_t* group = spare.groups.back();
+    spare.groups.pop_back();
+    ASAN_UNPOISON_MEMORY_REGION(group, n * sizeof(mpz_t));
+    for (int32_t i = n - 1; i >= 0; --i) {
+        *group[i] = spare.integers.back();
+        spare.integers.pop_back();
+        ASAN_UNPOISON_MEMORY_REGION(group[i]->_mp_d, limbBytes(*group[i]));
+        mpz_set_ui(group[i], 0);  // keeps its room
+    }
     return group;
 }
 
-void Tarvex_CalcWit::deleteGroup(mpz_t* group, int32_t n) {
-    for (int32_t i = 0; i < n; ++i) mpz_clear(group[i]);
-    delete[] group;
+void Tarvex_CalcWit::freeBigInts(mpz_t* group, int32_t n) noexcept {
+    if (n < 0 || n >= kPooledCounts) {
+        for (int32_t i = 0; i < n; ++i) mpz_clear(group[i]);
+        delete[] group;
+        return;
+    }
+    Spares& spare = spares[n];
+    for (int32_t i = 0; i < n; ++i) {
+        ASAN_POISON_MEMORY_REGION(group[i]->_mp_d, limbBytes(*group[i]));
+        spare.integers.push_back(*group[i]);
+        *group[i] = kFreedInteger;
+    }
+    ASAN_POISON_MEMORY_REGION(group, n * sizeof(mpz_t));
+    spare.groups.push_back(group);
 }
 
 void Tarvex_CalcWit::triggerComponent(int32_t component) {

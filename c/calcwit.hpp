@@ -62,23 +62,9 @@ public:
         mpz_set(*value, signalStore[circuitDesc->wit2sig[position]]);
     }
 
-    mpz_t* allocBigInts(int32_t n) {
-        if (n >= 0 && n < kPooledCounts && !spareGroups[n].empty()) {
-            mpz_t* group = spareGroups[n].back();
-            spareGroups[n].pop_back();
-            for (int32_t i = 0; i < n; ++i) mpz_set_ui(group[i], 0);  // keeps its room
-            return group;
-        }
-        return newGroup(n);
-    }
+    mpz_t* allocBigInts(int32_t n);
     // Neither allocates nor throws: destructors call it.
-    void freeBigInts(mpz_t* group, int32_t n) noexcept {
-        if (n >= 0 && n < kPooledCounts) {
-            spareGroups[n].push_back(group);
-        } else {
-            deleteGroup(group, n);
-        }
-    }
+    void freeBigInts(mpz_t* group, int32_t n) noexcept;
 
     void triggerComponent(int32_t component);
     void checkConstraint(const mpz_t* a, const mpz_t* b, const char* label);
@@ -87,9 +73,13 @@ public:
 private:
     // Groups given back by component code, by count, kept for the next allocBigInts of that
     // count: a run takes and gives back tens of thousands of them.
+    struct Spares {
+        std::vector<mpz_t*> groups;          // emptied and poisoned
+        std::vector<__mpz_struct> integers;  // what those groups held, in the same order
+        size_t groupsMade = 0;               // both vectors have room for all of them
+    };
     static constexpr int32_t kPooledCounts = 33;
-    std::vector<mpz_t*> spareGroups[kPooledCounts];
-    size_t groupsMade[kPooledCounts] = {};
+    Spares spares[kPooledCounts];
 
     // Component code resolves every name on every access, so the probe is inline.
     const Tarvex_Entry& lookup(int32_t component, uint64_t key, Tarvex_EntryType type) const {
@@ -105,8 +95,6 @@ private:
         if (entry.type != type) invalidType();
         return entry;
     }
-    mpz_t* newGroup(int32_t n);
-    static void deleteGroup(mpz_t* group, int32_t n);
     [[noreturn]] static void notAssigned(int32_t signal);
     [[noreturn]] static void assignedTwice(int32_t signal);
     [[noreturn]] static void notFound(uint64_t key);

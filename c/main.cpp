@@ -15,6 +15,7 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -74,12 +75,10 @@ private:
 };
 
 // A witness file: every write and the close are checked, and the failed step is reported with
-// the path. Writes gather in a buffer of its own and reach the file in large blocks. A file left
-// open by a failure is closed without a report, since one is on its way.
+// the path. A file left open by a failure is closed without a report, since one is on its way.
 class OutputFile {
 public:
-    OutputFile(std::string path, const char* mode)
-        : path_(std::move(path)), buffer_(new char[kCapacity]) {
+    OutputFile(std::string path, const char* mode) : path_(std::move(path)) {
         file_ = std::fopen(path_.c_str(), mode);
         if (file_ == nullptr) fail("fopen", errno);
     }
@@ -89,23 +88,12 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // Room for `size` bytes at the end of the buffer, which commit() then takes up to `end`.
-    char* reserve(size_t size) {
-        if (used_ + size > kCapacity) flush();
-        return buffer_.get() + used_;
-    }
-    void commit(const char* end) {
-        used_ = static_cast<size_t>(end - buffer_.get());
-        if (used_ >= kBlock) flush();
-    }
     void write(const void* data, size_t size) {
-        std::memcpy(reserve(size), data, size);
-        commit(buffer_.get() + used_ + size);
+        if (std::fwrite(data, 1, size, file_) != size) fail("fwrite", errno);
     }
-    void write(const std::string& text) { write(text.data(), text.size()); }
+    void write(std::string_view text) { write(text.data(), text.size()); }
 
     void close() {
-        flush();
         const bool failedBefore = std::ferror(file_) != 0;
         const int status = std::fclose(file_);
         const int error = errno;
@@ -114,16 +102,6 @@ public:
     }
 
 private:
-    // Blocks of 64 KiB reach the file; the rest of the buffer holds the longest record.
-    static constexpr size_t kBlock = size_t{1} << 16;
-    static constexpr size_t kCapacity = kBlock + 512;
-
-    void flush() {
-        if (used_ == 0) return;
-        if (std::fwrite(buffer_.get(), 1, used_, file_) != used_) fail("fwrite", errno);
-        used_ = 0;
-    }
-
     // The error number is taken before the message is built, which may allocate.
     [[noreturn]] void fail(const char* step, int error) const {
         throw InputError(systemReport(step + (" " + path_), error));
@@ -131,8 +109,6 @@ private:
 
     std::string path_;
     FILE* file_;
-    std::unique_ptr<char[]> buffer_;
-    size_t used_ = 0;
 };
 
 // Builds the document as the library's own reader does, but keeps the digits of an integer literal
@@ -376,27 +352,19 @@ void writeOutJson(Tarvex_CalcWit* ctx, std::string filename) {
     OutputFile out(filename, "w");
     out.write("[\n");
     BigInt value;
+    constexpr size_t kLongestText = 255;
+    char text[kLongestText + 3];  // one digit too many, a sign and the terminating zero
     for (int32_t w = 0; w < ctx->circuitDesc->witnessCount; ++w) {
         ctx->getWitness(w, &value.value);
-        // GMP's digit count is exact or one more; a sign may come before the digits.
-        const size_t room = mpz_sizeinbase(value.value, 10) + (mpz_sgn(value.value) < 0 ? 1 : 0);
-        if (room > 256) {
+        // GMP's digit count may be one too many, so only the text itself tells its length.
+        if (mpz_sizeinbase(value.value, 10) > kLongestText + 1 ||
+            std::strlen(mpz_get_str(text, 10, value.value)) > kLongestText) {
             throw InputError("Witness position " + std::to_string(w) +
                              " holds a value whose decimal text is longer than 255 characters");
         }
-        char* line = out.reserve(room + 5);
-        line[0] = w == 0 ? ' ' : ',';
-        line[1] = '"';
-        char* text = line + 2;
-        mpz_get_str(text, 10, value.value);
-        const size_t length = text[room - 1] == '\0' ? room - 1 : room;
-        if (length > 255) {
-            throw InputError("Witness position " + std::to_string(w) +
-                             " holds a value whose decimal text is longer than 255 characters");
-        }
-        text[length] = '"';
-        text[length + 1] = '\n';
-        out.commit(text + length + 2);
+        out.write(w == 0 ? " \"" : ",\"");
+        out.write(text);
+        out.write("\"\n");
     }
     out.write("]\n");
     out.close();
@@ -445,7 +413,6 @@ int witnessMain(int argc, char* argv[]) {
                   << " <input.<bin|json>> <output.<bin|json>>\n";
         return 1;
     }
-    installSmallBlockAllocator();
     // Built before either path is looked at; a failure on the way releases it while unwinding.
     auto ctx = std::make_unique<Tarvex_CalcWit>(&_circuit);
     const std::string input = argv[1];

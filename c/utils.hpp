@@ -9,9 +9,3 @@ uint64_t fnv1a(std::string name);
 
 // "0x" and exactly 16 lowercase hexadecimal digits.
 std::string int_to_hex(uint64_t value);
-
-// Serves GMP's small blocks (a field element's limbs) from slabs with free lists, so that the
-// tens of thousands of integers a run sets up and releases cost no malloc each. Process-wide;
-// call once before any integer is made. Under the sanitizers it does nothing, so that they keep
-// watching every block.
-void installSmallBlockAllocator();

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <stdexcept>
 
 #include "c/calcwit.hpp"
 
@@ -17,43 +18,46 @@ struct Sig {
     int32_t index;
 };
 
-// Groups of temporaries taken with allocBigInts at entry and given back in the order taken.
-template <int N>
-class Temporaries {
-public:
-    explicit Temporaries(Tarvex_CalcWit* ctx) : Temporaries(ctx, 0) {
-        while (taken_ < N) take(1);
-    }
-    Temporaries(Tarvex_CalcWit* ctx, const std::array<int32_t, N>& counts) : Temporaries(ctx, 0) {
-        for (int32_t count : counts) take(count);
-    }
-    ~Temporaries() {
-        for (int i = 0; i < taken_; ++i) ctx_->freeBigInts(groups_[i], counts_[i]);
-    }
-    Temporaries(const Temporaries&) = delete;
-    Temporaries& operator=(const Temporaries&) = delete;
-
-    mpz_t* operator[](int i) const { return groups_[i]; }
-
-private:
-    // Delegated to, so that the destructor gives back what was taken when an allocation fails.
-    Temporaries(Tarvex_CalcWit* ctx, int taken) : ctx_(ctx), taken_(taken) {}
-    void take(int32_t count) {
-        groups_[taken_] = ctx_->allocBigInts(count);
-        counts_[taken_++] = count;
-    }
-
-    Tarvex_CalcWit* ctx_;
-    int taken_;
-    std::array<int32_t, N> counts_;
-    std::array<mpz_t*, N> groups_;
-};
-
 // Parses a decimal constant into its temporary.
 inline mpz_t* constant(mpz_t* t, const char* text) {
     mpz_set_str(*t, text, 10);
     return t;
 }
+
+// The temporaries of one run of a component function: taken one by one at entry, given back in
+// the order taken.
+class Temporaries {
+public:
+    explicit Temporaries(Tarvex_CalcWit* ctx) : ctx_(ctx) {}
+    ~Temporaries() {
+        for (size_t i = 0; i < taken_; ++i)
+            ctx_->freeBigInts(groups_[i].integers, groups_[i].count);
+    }
+    Temporaries(const Temporaries&) = delete;
+    Temporaries& operator=(const Temporaries&) = delete;
+
+    // A group of `count` integers, each 0.
+    mpz_t* take(int32_t count = 1) {
+        Group& group = groups_.at(taken_);
+        group = {ctx_->allocBigInts(count), count};
+        ++taken_;
+        return group.integers;
+    }
+    // One integer, parsed from `text` before the next is taken.
+    const mpz_t* takeConstant(const char* text) { return constant(take(), text); }
+
+private:
+    friend class Frame;
+    struct Group {
+        mpz_t* integers;
+        int32_t count;
+    };
+    static constexpr size_t kMostGroups = 431;  // those of MultiMux4
+
+    Tarvex_CalcWit* ctx_;
+    std::array<Group, kMostGroups> groups_;
+    size_t taken_ = 0;
+};
 
 // A loop counter as an index.
 inline int32_t index(Tarvex_CalcWit* ctx, const mpz_t* counter) {
@@ -167,7 +171,7 @@ inline void copyOut(Tarvex_CalcWit* ctx, mpz_t* t, Sig from, uint64_t key, const
 struct Loop {
     mpz_t* counter;
     mpz_t* next;
-    mpz_t* bound;
+    const mpz_t* bound;
     mpz_t* condition;
 };
 
@@ -185,5 +189,67 @@ void loopWhile(Tarvex_CalcWit* ctx, const mpz_t* firstCondition, const Loop& loo
         condition = loop.condition;
     }
 }
+
+using FieldOp = void (ZqField::*)(mpz_t*, const mpz_t*, const mpz_t*);
+constexpr FieldOp kAdd = &ZqField::add;
+constexpr FieldOp kSub = &ZqField::sub;
+constexpr FieldOp kMul = &ZqField::mul;
+constexpr FieldOp kDiv = &ZqField::div;
+constexpr FieldOp kShr = &ZqField::shr;
+constexpr FieldOp kBand = &ZqField::band;
+
+// One field operation and its operands. Written as apply({op, a, b}): a braced list evaluates
+// left to right, so the operands are read in the order they are written.
+struct Op {
+    FieldOp fn;
+    const mpz_t* a;
+    const mpz_t* b;
+};
+
+// The nameless temporaries of a stretch of arithmetic: taken together at entry, then handed out
+// one for each value read or computed. A copy hands the same ones out again, as a loop body needs.
+class Frame {
+public:
+    Frame(Temporaries& temporaries, size_t count)
+        : ctx(temporaries.ctx_),
+          temporaries_(temporaries),
+          next_(temporaries.taken_),
+          end_(next_ + count) {
+        for (size_t i = 0; i < count; ++i) temporaries.take();
+    }
+
+    // The next temporary; it is 0 until it is first written.
+    mpz_t* fresh() {
+        if (next_ == end_)
+            throw std::logic_error("component code needs more temporaries than it took");
+        return temporaries_.groups_[next_++].integers;
+    }
+
+    template <class... At>
+    const mpz_t* readOwn(uint64_t key, const At&... at) {
+        mpz_t* t = fresh();
+        read(ctx, own(ctx, key, at...), t);
+        return t;
+    }
+
+    // The value is formed before the call, so the destination is resolved after the source.
+    void storeOwn(uint64_t key, const mpz_t* value) { store(ctx, own(ctx, key), value); }
+    void storeOwn(uint64_t key, const ElementIndex& at, const mpz_t* value) {
+        store(ctx, own(ctx, key, at), value);
+    }
+
+    const mpz_t* apply(const Op& op) {
+        mpz_t* r = fresh();
+        (ctx->fieldArith->*op.fn)(r, op.a, op.b);
+        return r;
+    }
+
+    Tarvex_CalcWit* const ctx;
+
+private:
+    const Temporaries& temporaries_;
+    size_t next_;
+    size_t end_;
+};
 
 }  // namespace component_code

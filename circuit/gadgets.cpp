@@ -1,13 +1,8 @@
 // MultiMux4, BabyAdd and Num2Bits: the component functions shared by every instance.
 #include <gmp.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <initializer_list>
 
 #include "circuit/component_code.hpp"
 #include "circuit/functions.hpp"
@@ -17,126 +12,10 @@ using namespace component_code;
 
 namespace {
 
-using FieldOp = void (ZqField::*)(mpz_t*, const mpz_t*, const mpz_t*);
-constexpr FieldOp kAdd = &ZqField::add;
-constexpr FieldOp kSub = &ZqField::sub;
-constexpr FieldOp kMul = &ZqField::mul;
-constexpr FieldOp kDiv = &ZqField::div;
-constexpr FieldOp kPow = &ZqField::pow;
-constexpr FieldOp kShr = &ZqField::shr;
-constexpr FieldOp kBand = &ZqField::band;
-
-// One field operation and its operands. Written as apply({op, a, b}): a braced list evaluates
-// left to right, so the operands are read in the order they are written.
-struct Op {
-    FieldOp fn;
-    const mpz_t* a;
-    const mpz_t* b;
-};
-
-// The N temporaries of one run of a component function, all taken at entry. The decimal
-// constants among them are parsed there too; the others are handed out one per value, in the
-// order the function needs them, and a loop body gets the same ones in every iteration.
-template <int N>
-class Frame {
-public:
-    Frame(Tarvex_CalcWit* context, std::initializer_list<const char*> constants)
-        : ctx(context), temps_(context) {
-        if (constants.size() > kMaxConstants || constants.size() > static_cast<size_t>(N)) {
-            fail("too many constants");
-        }
-        for (const char* text : constants) {
-            constants_[constantCount_++] = {text, component_code::constant(temps_[next_], text)};
-            taken_ = ++next_;
-        }
-    }
-
-    // The next unused temporary that was parsed from `text` at entry.
-    mpz_t* constant(const char* text) {
-        for (int k = 0; k < constantCount_; ++k) {
-            const uint32_t bit = 1u << k;
-            if ((used_ & bit) == 0 && std::strcmp(constants_[k].text, text) == 0) {
-                used_ |= bit;
-                everUsed_ |= bit;
-                return constants_[k].value;
-            }
-        }
-        fail("constant not taken at entry");
-    }
-
-    // The next temporary that holds no value yet (it reads as 0 until written).
-    mpz_t* fresh() {
-        if (next_ == N) fail("more temporaries needed than taken");
-        mpz_t* t = temps_[next_++];
-        taken_ = std::max(taken_, next_);
-        return t;
-    }
-
-    const mpz_t* read(Sig s) {
-        mpz_t* t = fresh();
-        component_code::read(ctx, s, t);
-        return t;
-    }
-    template <class... At>
-    const mpz_t* readOwn(uint64_t key, const At&... at) {
-        return read(own(ctx, key, at...));
-    }
-
-    // The value is formed before the call, so the destination is resolved after the source.
-    void storeOwn(uint64_t key, const mpz_t* value) { store(ctx, own(ctx, key), value); }
-    void storeOwn(uint64_t key, const ElementIndex& at, const mpz_t* value) {
-        store(ctx, own(ctx, key, at), value);
-    }
-
-    const mpz_t* apply(const Op& op) {
-        mpz_t* r = fresh();
-        (ctx->fieldArith->*op.fn)(r, op.a, op.b);
-        return r;
-    }
-
-    template <class Body>
-    void loop(const mpz_t* firstCondition, const Loop& counted, Body body) {
-        const int bodyStart = next_;
-        const uint32_t constantsBefore = used_;
-        loopWhile(ctx, firstCondition, counted, [&] {
-            next_ = bodyStart;
-            used_ = constantsBefore;
-            body();
-        });
-    }
-
-    // Guards the counts against the code: every temporary and every constant found its use.
-    void finish() const {
-        const uint32_t all = constantCount_ == 0 ? 0 : ~0u >> (32 - constantCount_);
-        if (taken_ != N || everUsed_ != all) fail("temporaries taken but not used");
-    }
-
-    Tarvex_CalcWit* const ctx;
-
-private:
-    static constexpr size_t kMaxConstants = 32;
-    struct Constant {
-        const char* text;
-        mpz_t* value;
-    };
-
-    [[noreturn]] static void fail(const char* what) {
-        std::fprintf(stderr, "component code: %s\n", what);
-        std::abort();
-    }
-
-    Temporaries<N> temps_;
-    std::array<Constant, kMaxConstants> constants_{};
-    int constantCount_ = 0;
-    int next_ = 0;
-    int taken_ = 0;
-    uint32_t used_ = 0;
-    uint32_t everUsed_ = 0;
-};
-
 namespace mux {
 
-using MuxFrame = Frame<431>;
+constexpr size_t kProductValues = 12;  // 8 reads, 4 results
+constexpr size_t kPassValues = 207;    // 112 reads, 95 results
 
 // A multiplier of a term: a stored product of selectors, one selector, or none.
 struct Factor {
@@ -155,7 +34,7 @@ constexpr bool hasFactor(const Factor& factor) {
     return factor.product != 0 || factor.selector >= 0;
 }
 
-const mpz_t* readFactor(MuxFrame& frame, const Factor& factor) {
+const mpz_t* readFactor(Frame& frame, const Factor& factor) {
     if (factor.product != 0) return frame.readOwn(factor.product);
     return frame.readOwn(key::muxSelect, factor.selector);
 }
@@ -245,13 +124,13 @@ static_assert(kRows[7].choices[0].index == 8 && kRows[7].choices[1].negative);
 // Reads `count` values left to right and combines each after the first into the running
 // result, the form of every sum here.
 template <class ReadAt, class OpAt>
-const mpz_t* fold(MuxFrame& frame, int count, ReadAt readAt, OpAt opAt) {
+const mpz_t* fold(Frame& frame, int count, ReadAt readAt, OpAt opAt) {
     const mpz_t* acc = readAt(0);
     for (int n = 1; n < count; ++n) acc = frame.apply({opAt(n), acc, readAt(n)});
     return acc;
 }
 
-const mpz_t* term(MuxFrame& frame, const Row& row, const ElementIndex& i) {
+const mpz_t* term(Frame& frame, const Row& row, const ElementIndex& i) {
     const mpz_t* bracket = fold(
         frame, row.count,
         [&](int n) { return frame.readOwn(key::muxChoices, i, row.choices[n].index); },
@@ -260,14 +139,14 @@ const mpz_t* term(MuxFrame& frame, const Row& row, const ElementIndex& i) {
     return frame.apply({kMul, bracket, readFactor(frame, row.multiplier)});
 }
 
-const mpz_t* sumOfTerms(MuxFrame& frame, int firstRow, const ElementIndex& i) {
+const mpz_t* sumOfTerms(Frame& frame, int firstRow, const ElementIndex& i) {
     return fold(
         frame, kUpperRows, [&](int n) { return frame.readOwn(kRows[firstRow + n].key, i); },
         [](int) { return kAdd; });
 }
 
 // Coordinate i of every term, then of out, each stored as soon as it is formed.
-void coordinatePass(MuxFrame& frame, const ElementIndex& i) {
+void coordinatePass(Frame frame, const ElementIndex& i) {
     for (const Row& row : kRows) frame.storeOwn(row.key, i, term(frame, row, i));
     const mpz_t* upper = sumOfTerms(frame, 0, i);
     const mpz_t* scaled = frame.apply({kMul, upper, frame.readOwn(key::muxSelect, 3)});
@@ -279,48 +158,55 @@ void coordinatePass(MuxFrame& frame, const ElementIndex& i) {
 
 namespace babyadd {
 
-using AddFrame = Frame<64>;
+constexpr size_t kValues = 53;  // 26 reads, 27 results
 
 constexpr char kA[] = "168700";
 constexpr char kMinusA[] =
     "21888242871839275222246405745257275088548364400416034343698204186575808326917";
 constexpr char kD[] = "168696";
-constexpr char kOne[] = "1";
+
+// Each numerator and divisor is formed twice, for the quotient and for its check, and each time
+// from constants of its own.
+struct Constants {
+    const mpz_t* a;  // for y only
+    const mpz_t* one;
+    const mpz_t* d;
+};
 
 // One coordinate of the sum: numerator / (1 ± d·prodCross), then the check that the divisor
 // times the stored quotient gives the numerator back.
 struct SumCoordinate {
     uint64_t sum;
     FieldOp divisorOp;
-    const mpz_t* (*numerator)(AddFrame&);
+    const mpz_t* (*numerator)(Frame&, const Constants&);
     const char* label;
 };
 
-const mpz_t* numeratorX(AddFrame& frame) {
+const mpz_t* numeratorX(Frame& frame, const Constants&) {
     return frame.apply({kAdd, frame.readOwn(key::prodXY), frame.readOwn(key::prodYX)});
 }
 
 // y1·y2 − a·x1·x2 without forming x1·x2: prodMixed + a·prodXY − prodYX.
-const mpz_t* numeratorY(AddFrame& frame) {
-    const mpz_t* mixed =
-        frame.apply({kAdd, frame.readOwn(key::prodMixed),
-                     frame.apply({kMul, frame.constant(kA), frame.readOwn(key::prodXY)})});
+const mpz_t* numeratorY(Frame& frame, const Constants& k) {
+    const mpz_t* mixed = frame.apply({kAdd, frame.readOwn(key::prodMixed),
+                                      frame.apply({kMul, k.a, frame.readOwn(key::prodXY)})});
     return frame.apply({kSub, mixed, frame.readOwn(key::prodYX)});
 }
 
 const SumCoordinate kSumX{key::sumX, kAdd, numeratorX, "circuits/babyjub:45:4"};
 const SumCoordinate kSumY{key::sumY, kSub, numeratorY, "circuits/babyjub:48:4"};
 
-const mpz_t* divisor(AddFrame& frame, const SumCoordinate& c) {
-    return frame.apply({c.divisorOp, frame.constant(kOne),
-                        frame.apply({kMul, frame.constant(kD), frame.readOwn(key::prodCross)})});
+const mpz_t* divisor(Frame& frame, const SumCoordinate& c, const Constants& k) {
+    return frame.apply(
+        {c.divisorOp, k.one, frame.apply({kMul, k.d, frame.readOwn(key::prodCross)})});
 }
 
-void storeAndCheck(AddFrame& frame, const SumCoordinate& c) {
-    const mpz_t* numerator = c.numerator(frame);
-    frame.storeOwn(c.sum, frame.apply({kDiv, numerator, divisor(frame, c)}));
-    const mpz_t* left = frame.apply({kMul, divisor(frame, c), frame.readOwn(c.sum)});
-    const mpz_t* right = c.numerator(frame);
+void storeAndCheck(Frame& frame, const SumCoordinate& c, const Constants& forQuotient,
+                   const Constants& forCheck) {
+    const mpz_t* numerator = c.numerator(frame, forQuotient);
+    frame.storeOwn(c.sum, frame.apply({kDiv, numerator, divisor(frame, c, forQuotient)}));
+    const mpz_t* left = frame.apply({kMul, divisor(frame, c, forCheck), frame.readOwn(c.sum)});
+    const mpz_t* right = c.numerator(frame, forCheck);
     frame.ctx->checkConstraint(left, right, c.label);
 }
 
@@ -328,22 +214,30 @@ void storeAndCheck(AddFrame& frame, const SumCoordinate& c) {
 
 namespace bits {
 
-using BitsFrame = Frame<38>;
-
 constexpr char kBitLabel[] = "circuits/bitify:31:8";
 constexpr char kSumLabel[] = "circuits/bitify:35:4";
+
+// The temporaries for splitting off one bit; bit 0 has one set and the loop another.
+struct BitStep {
+    explicit BitStep(Temporaries& t)
+        : mask(t.takeConstant("1")), one(t.takeConstant("1")), values(t, 11) {}
+    const mpz_t* mask;
+    const mpz_t* one;
+    Frame values;  // 4 reads, 6 results and the zero of the check
+};
 
 // Bit `at` of in, shifted down by `shift`: stored, checked to be 0 or 1 by b·(b − 1) = 0, and
 // added with weight() to `addend` into the running sum.
 template <class Weight>
-void splitBit(BitsFrame& frame, const ElementIndex& at, const mpz_t* shift, Weight weight,
+void splitBit(const BitStep& step, const ElementIndex& at, const mpz_t* shift, Weight weight,
               const mpz_t* addend, mpz_t* sum) {
+    Frame frame = step.values;
     const mpz_t* in = frame.readOwn(key::in);
     const mpz_t* shifted = frame.apply({kShr, in, shift});
-    frame.storeOwn(key::out, at, frame.apply({kBand, shifted, frame.constant("1")}));
+    frame.storeOwn(key::out, at, frame.apply({kBand, shifted, step.mask}));
 
     const mpz_t* first = frame.readOwn(key::out, at);
-    const mpz_t* less = frame.apply({kSub, frame.readOwn(key::out, at), frame.constant("1")});
+    const mpz_t* less = frame.apply({kSub, frame.readOwn(key::out, at), step.one});
     const mpz_t* left = frame.apply({kMul, first, less});
     frame.ctx->checkConstraint(left, frame.fresh(), kBitLabel);
 
@@ -357,30 +251,42 @@ void splitBit(BitsFrame& frame, const ElementIndex& at, const mpz_t* shift, Weig
 }  // namespace
 
 void MultiMux4_e43006c194d99269(Tarvex_CalcWit* ctx) {
-    mux::MuxFrame frame(ctx, {"2"});
-    for (const mux::Product& p : mux::kProducts) {
-        const mpz_t* left = mux::readFactor(frame, p.left);
-        const mpz_t* right = mux::readFactor(frame, p.right);
-        frame.storeOwn(p.key, frame.apply({kMul, left, right}));
-    }
-    mux::coordinatePass(frame, fixedAt(0));
+    Temporaries t(ctx);
+    Frame products(t, mux::kProductValues);
+    const Frame firstPass(t, mux::kPassValues);
+    const Frame laterPass(t, mux::kPassValues);
+    mpz_t* condition = t.take();
+    const Loop coordinates{t.take(), t.take(), t.takeConstant("2"), t.take()};
 
-    mpz_t* condition = constant(frame.fresh(), "1");
-    mpz_t* counter = constant(frame.fresh(), "1");
-    frame.loop(condition, {counter, frame.fresh(), frame.constant("2"), frame.fresh()},
-               [&] { mux::coordinatePass(frame, counterAt(counter)); });
-    frame.finish();
+    for (const mux::Product& p : mux::kProducts) {
+        const mpz_t* left = mux::readFactor(products, p.left);
+        const mpz_t* right = mux::readFactor(products, p.right);
+        products.storeOwn(p.key, products.apply({kMul, left, right}));
+    }
+    mux::coordinatePass(firstPass, fixedAt(0));
+
+    constant(condition, "1");
+    constant(coordinates.counter, "1");
+    loopWhile(ctx, condition, coordinates,
+              [&] { mux::coordinatePass(laterPass, counterAt(coordinates.counter)); });
 }
 
 void BabyAdd_4d10bd4b8f5eb590(Tarvex_CalcWit* ctx) {
     using namespace babyadd;
-    AddFrame frame(ctx, {kMinusA, kOne, kD, kOne, kD, kA, kOne, kD, kOne, kD, kA});
+    Temporaries t(ctx);
+    const mpz_t* minusA = t.takeConstant(kMinusA);
+    const Constants xQuotient{nullptr, t.takeConstant("1"), t.takeConstant(kD)};
+    const Constants xCheck{nullptr, t.takeConstant("1"), t.takeConstant(kD)};
+    const Constants yQuotient{t.takeConstant(kA), t.takeConstant("1"), t.takeConstant(kD)};
+    const Constants yCheck{t.takeConstant(kA), t.takeConstant("1"), t.takeConstant(kD)};
+    Frame frame(t, kValues);
+
     frame.storeOwn(key::prodXY,
                    frame.apply({kMul, frame.readOwn(key::leftX), frame.readOwn(key::rightY)}));
     frame.storeOwn(key::prodYX,
                    frame.apply({kMul, frame.readOwn(key::leftY), frame.readOwn(key::rightX)}));
 
-    const mpz_t* scaledX = frame.apply({kMul, frame.constant(kMinusA), frame.readOwn(key::leftX)});
+    const mpz_t* scaledX = frame.apply({kMul, minusA, frame.readOwn(key::leftX)});
     const mpz_t* left = frame.apply({kAdd, scaledX, frame.readOwn(key::leftY)});
     const mpz_t* right =
         frame.apply({kAdd, frame.readOwn(key::rightX), frame.readOwn(key::rightY)});
@@ -388,28 +294,38 @@ void BabyAdd_4d10bd4b8f5eb590(Tarvex_CalcWit* ctx) {
 
     frame.storeOwn(key::prodCross,
                    frame.apply({kMul, frame.readOwn(key::prodXY), frame.readOwn(key::prodYX)}));
-    storeAndCheck(frame, kSumX);
-    storeAndCheck(frame, kSumY);
-    frame.finish();
+    storeAndCheck(frame, kSumX, xQuotient, xCheck);
+    storeAndCheck(frame, kSumY, yQuotient, yCheck);
 }
 
 void Num2Bits_615abe7f710c8f9d(Tarvex_CalcWit* ctx) {
-    bits::BitsFrame frame(ctx, {"0", "1", "1", "1", "0", "1", "1", "2", "250"});
-    mpz_t* sum = frame.fresh();
-    // Bit 0 has shift 0 and weight 1, and starts the sum from 0.
-    const mpz_t* shift0 = frame.constant("0");
-    const mpz_t* start = frame.constant("0");
-    auto unitWeight = [&] { return frame.constant("1"); };
-    bits::splitBit(frame, fixedAt(0), shift0, unitWeight, start, sum);
+    Temporaries t(ctx);
+    mpz_t* sum = t.take();
+    const mpz_t* firstShift = t.takeConstant("0");
+    const bits::BitStep firstBit(t);
+    const mpz_t* firstWeight = t.takeConstant("1");
+    const mpz_t* emptySum = t.takeConstant("0");
+    mpz_t* i = t.take();
+    mpz_t* condition = t.take();
+    const bits::BitStep laterBit(t);
+    const mpz_t* two = t.takeConstant("2");
+    mpz_t* power = t.take();
+    const Loop laterBits{i, t.take(), t.takeConstant("250"), t.take()};
+    mpz_t* in = t.take();
 
-    mpz_t* counter = constant(frame.fresh(), "1");
-    mpz_t* condition = constant(frame.fresh(), "1");
+    bits::splitBit(
+        firstBit, fixedAt(0), firstShift, [&] { return firstWeight; }, emptySum, sum);
+
     // Bit i has weight 2^i, raised afresh in every iteration.
-    auto weight = [&] { return frame.apply({kPow, frame.constant("2"), counter}); };
-    frame.loop(condition, {counter, frame.fresh(), frame.constant("250"), frame.fresh()},
-               [&] { bits::splitBit(frame, counterAt(counter), counter, weight, sum, sum); });
+    auto weight = [&] {
+        ctx->fieldArith->pow(power, two, i);
+        return power;
+    };
+    constant(i, "1");
+    constant(condition, "1");
+    loopWhile(ctx, condition, laterBits,
+              [&] { bits::splitBit(laterBit, counterAt(i), i, weight, sum, sum); });
 
-    const mpz_t* in = frame.readOwn(key::in);
+    read(ctx, own(ctx, key::in), in);
     ctx->checkConstraint(sum, in, bits::kSumLabel);
-    frame.finish();
 }

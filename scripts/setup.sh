@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need; does nothing when all are present.
+# Installs the Debian packages that are missing: for the program alone (program), or for the tests
+# too (all, the default).
 set -euo pipefail
-packages=(g++ cmake make libgmp-dev nlohmann-json3-dev libgtest-dev libgmock-dev googletest
-  libbenchmark-dev clang-format)
+packages=(g++ cmake make pkg-config libgmp-dev nlohmann-json3-dev)
+case "${1:-all}" in
+  program) ;;
+  all) packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev clang-format) ;;
+  *) echo "setup.sh: unknown package set '$1' (program or all)" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

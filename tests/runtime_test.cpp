@@ -48,33 +48,6 @@ TEST(IntToHex, AlwaysEighteenCharacters) {
     }
 }
 
-// Integers that grow through every block class and past them keep their values. Under the
-// sanitizers the allocator stays GMP's own, and this runs on that.
-TEST(SmallBlockAllocator, ValuesSurviveGrowthAndRelease) {
-    installSmallBlockAllocator();
-    installSmallBlockAllocator();  // a second call changes nothing
-    mpz_t power, check;
-    mpz_init(check);
-    mpz_init_set_ui(power, 1);
-    for (unsigned long k = 1; k <= 300; ++k) {
-        mpz_mul_ui(power, power, 3);
-        mpz_ui_pow_ui(check, 3, k);
-        ASSERT_EQ(mpz_cmp(power, check), 0) << "3^" << k;
-    }
-    for (int round = 0; round < 3; ++round) {
-        mpz_t values[64];
-        for (size_t i = 0; i < 64; ++i) mpz_init2(values[i], 64 * (i + 1));
-        for (size_t i = 0; i < 64; ++i) mpz_ui_pow_ui(values[i], 7, 10 * i);
-        for (size_t i = 0; i < 64; ++i) {
-            mpz_ui_pow_ui(check, 7, 10 * i);
-            EXPECT_EQ(mpz_cmp(values[i], check), 0) << "7^" << 10 * i;
-            mpz_clear(values[i]);
-        }
-    }
-    mpz_clear(power);
-    mpz_clear(check);
-}
-
 // Keys chosen for where they land: kA and kB share home slot 5, kC and kD home slot 255 (kD
 // wraps to slot 0), kE has home slot 0, taken by kD, and stands in slot 1.
 constexpr uint64_t kA = 0x1111111111111105ULL;
