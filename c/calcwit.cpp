@@ -41,6 +41,11 @@ mpz_t* newGroup(int32_t n) {
     return group;
 }
 
+void deleteGroup(mpz_t* group, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) mpz_clear(group[i]);
+    delete[] group;
+}
+
 }  // namespace
 
 Tarvex_CalcWit::Tarvex_CalcWit(const Tarvex_Circuit* circuit) : circuitDesc(circuit) {
@@ -62,9 +67,8 @@ Tarvex_CalcWit::Tarvex_CalcWit(const Tarvex_Circuit* circuit) : circuitDesc(circ
 }
 
 Tarvex_CalcWit::~Tarvex_CalcWit() {
-    for (Spares& spare : spares) {
-        for (__mpz_struct& integer : spare.integers) mpz_clear(&integer);
-        for (mpz_t* group : spare.groups) delete[] group;
+    for (int32_t n = 1; n <= kLargestPooled; ++n) {
+        while (spares[n].held > 0) deleteGroup(allocBigInts(n), n);
     }
     delete fieldArith;
     delete[] assignedFlags;
@@ -100,42 +104,34 @@ void Tarvex_CalcWit::assignedTwice(int32_t signal) {
 }
 
 mpz_t* Tarvex_CalcWit::allocBigInts(int32_t n) {
-    if (n < 0 || n >= kPooledCounts) return newGroup(n);
+    if (n < 1 || n > kLargestPooled) return newGroup(n);
     Spares& spare = spares[n];
-    if (spare.groups.empty()) {
-        // The group's place among the spares is made now, so that giving it back needs no memory.
-        if (++spare.groupsMade > spare.groups.capacity()) {
-            spare.integers.reserve(2 * spare.groupsMade * n);
-            spare.groups.reserve(2 * spare.groupsMade);
-        }
+    if (spare.held == 0) {
+        // The group's places are made now, so that giving it back needs no memory.
+        spare.places.resize(spare.places.size() + n);
         return newGroup(n);
     }
-    mpz_t* group = spare.groups.back();
-    spare.groups.pop_back();
+    spare.held -= n;
+    const SpareInteger* places = &spare.places[spare.held];
+    mpz_t* group = places->group;
     ASAN_UNPOISON_MEMORY_REGION(group, n * sizeof(mpz_t));
-    for (int32_t i = n - 1; i >= 0; --i) {
-        *group[i] = spare.integers.back();
-        spare.integers.pop_back();
+    for (int32_t i = 0; i < n; ++i) {
+        *group[i] = places[i].integer;
+        group[i]->_mp_size = 0;  // the value 0, in the room it had
         ASAN_UNPOISON_MEMORY_REGION(group[i]->_mp_d, limbBytes(*group[i]));
-        mpz_set_ui(group[i], 0);  // keeps its room
     }
     return group;
 }
 
 void Tarvex_CalcWit::freeBigInts(mpz_t* group, int32_t n) noexcept {
-    if (n < 0 || n >= kPooledCounts) {
-        for (int32_t i = 0; i < n; ++i) mpz_clear(group[i]);
-        delete[] group;
-        return;
-    }
+    if (n < 1 || n > kLargestPooled) return deleteGroup(group, n);
     Spares& spare = spares[n];
     for (int32_t i = 0; i < n; ++i) {
         ASAN_POISON_MEMORY_REGION(group[i]->_mp_d, limbBytes(*group[i]));
-        spare.integers.push_back(*group[i]);
+        spare.places[spare.held++] = {group, *group[i]};
         *group[i] = kFreedInteger;
     }
     ASAN_POISON_MEMORY_REGION(group, n * sizeof(mpz_t));
-    spare.groups.push_back(group);
 }
 
 void Tarvex_CalcWit::triggerComponent(int32_t component) {

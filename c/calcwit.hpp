@@ -72,14 +72,18 @@ public:
 
 private:
     // Groups given back by component code, by count, kept for the next allocBigInts of that
-    // count: a run takes and gives back tens of thousands of them.
-    struct Spares {
-        std::vector<mpz_t*> groups;          // emptied and poisoned
-        std::vector<__mpz_struct> integers;  // what those groups held, in the same order
-        size_t groupsMade = 0;               // both vectors have room for all of them
+    // count: a run takes and gives back tens of thousands of them. A spare group is poisoned, and
+    // its integers wait outside it, where the leak checker still finds their limbs.
+    struct SpareInteger {
+        mpz_t* group;
+        __mpz_struct integer;
     };
-    static constexpr int32_t kPooledCounts = 33;
-    Spares spares[kPooledCounts];
+    struct Spares {
+        std::vector<SpareInteger> places;  // one for each integer of every group ever made
+        size_t held = 0;                   // the places in use, group after group
+    };
+    static constexpr int32_t kLargestPooled = 32;
+    Spares spares[kLargestPooled + 1];
 
     // Component code resolves every name on every access, so the probe is inline.
     const Tarvex_Entry& lookup(int32_t component, uint64_t key, Tarvex_EntryType type) const {

@@ -353,18 +353,21 @@ void writeOutJson(Tarvex_CalcWit* ctx, std::string filename) {
     out.write("[\n");
     BigInt value;
     constexpr size_t kLongestText = 255;
-    char text[kLongestText + 3];  // one digit too many, a sign and the terminating zero
+    char line[kLongestText + 8] = " \"";  // also room for a sign and one digit too many
+    char* const text = line + 2;
     for (int32_t w = 0; w < ctx->circuitDesc->witnessCount; ++w) {
         ctx->getWitness(w, &value.value);
         // GMP's digit count may be one too many, so only the text itself tells its length.
-        if (mpz_sizeinbase(value.value, 10) > kLongestText + 1 ||
-            std::strlen(mpz_get_str(text, 10, value.value)) > kLongestText) {
+        size_t length = mpz_sizeinbase(value.value, 10);
+        if (length <= kLongestText + 1) length = std::strlen(mpz_get_str(text, 10, value.value));
+        if (length > kLongestText) {
             throw InputError("Witness position " + std::to_string(w) +
                              " holds a value whose decimal text is longer than 255 characters");
         }
-        out.write(w == 0 ? " \"" : ",\"");
-        out.write(text);
-        out.write("\"\n");
+        line[0] = w == 0 ? ' ' : ',';
+        text[length] = '"';
+        text[length + 1] = '\n';
+        out.write(line, length + 4);
     }
     out.write("]\n");
     out.close();
