@@ -15,6 +15,14 @@
 #include "circuit/functions.hpp"
 #include "circuit/keys.hpp"
 
+// One table of each kind: this file does not link unless their names are program-wide.
+extern const Tarvex_Component _components[];
+extern const int32_t _wit2sig[];
+extern const uint32_t _mapIsInput[];
+extern const Tarvex_HashSlot _htBabyAdd[];
+extern const Tarvex_Entry _entryTableEscalarMulWindow_63[];
+extern const int32_t sizes_2_16[];
+
 namespace {
 
 bool isInput(int32_t signal) {
@@ -42,6 +50,15 @@ TEST(CircuitTables, Record) {
     EXPECT_EQ(_circuit.witnessCount, 5541);
     EXPECT_STREQ(_circuit.primeText,
                  "21888242871839275222246405745257275088548364400416034343698204186575808495617");
+}
+
+TEST(CircuitTables, TablesGoByTheirNames) {
+    EXPECT_EQ(_circuit.components, _components);
+    EXPECT_EQ(_circuit.wit2sig, _wit2sig);
+    EXPECT_EQ(_circuit.mapIsInput, _mapIsInput);
+    EXPECT_EQ(_components[68].hashTable, _htBabyAdd);
+    EXPECT_EQ(_components[193].entryTable, _entryTableEscalarMulWindow_63);
+    EXPECT_EQ(Tarvex_CalcWit(&_circuit).getSignalSizes(67, key::muxChoices), sizes_2_16);
 }
 
 TEST(CircuitTables, SignalLookups) {

@@ -4,9 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
-namespace circuit_data {
+namespace generator {
 
 enum class Kind { signal, component };
 
@@ -360,4 +361,4 @@ inline const std::vector<ReferencePoint> kReferencePoints = {
       "5728209579115735160253096048399417829610899048655747609318106071850801912321"}},
 };
 
-}  // namespace circuit_data
+}  // namespace generator
