@@ -7,7 +7,7 @@
 #include <string>
 
 #include "c/main.hpp"
-#include "tests/cli_harness.hpp"
+#include "tests/support/files.hpp"
 
 namespace {
 
@@ -41,7 +41,7 @@ void operator delete[](void* block, std::size_t) noexcept {
 
 namespace {
 
-using namespace cli_harness;
+using namespace support;
 
 // Runs `step` on a fresh context with its first allocation failing, then its second, and so on
 // until it needs no more than it gets; returns how many runs failed.

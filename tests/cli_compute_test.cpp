@@ -1,7 +1,6 @@
 // The built program run as a child process on inputs that reach the
 // computation: witness files of both formats, inputs that give the same
 // witness, and the failures found during or after the computation.
-#include <gmp.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,49 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "tests/cli_harness.hpp"
+#include "tests/support/cli.hpp"
+#include "tests/support/curve.hpp"
 
-namespace fs = std::filesystem;
+using namespace support;
 
 namespace {
 
-using cli_harness::deeplyNested;
-using cli_harness::readFile;
-using cli_harness::Result;
-using cli_harness::snapshot;
-using cli_harness::writeFile;
-
-constexpr unsigned kRunTimeLimitSeconds = 120;
 constexpr size_t kWitnessCount = 5541;
 const std::string kLogs = "Log: 3\nLog: 3\n";
-const std::string kOldWitness = "the witness of an earlier run\n";
 
-// The two base points and their product's neutral point, as decimal
-// coordinates.
-const std::string kB1x =
-    "10457101036533406547632367118273992217979173478358440"
-    "826365724437999023779287";
-const std::string kB1y =
-    "19824078218392094440610104313265183977899662750282163"
-    "392862422243483260492317";
-const std::string kB2x =
-    "26717560565091840350291461755657619557511358053542915"
-    "59563293617232983272177";
-const std::string kB2y =
-    "26632055107311427635563529750026417161016542017880710"
-    "96152948830924149045094";
-const std::string kTwoTo250 =
-    "180925139433306555349329664076074856020734351040"
-    "0633813116524750123642650624";
-const std::string kTwoTo250Less1 =
-    "1809251394333065553493296640760748560207343"
-    "510400633813116524750123642650623";
-const std::string kTwoTo248 =
-    "452312848583266388373324160190187140051835877600158453279131187530910662656";
-const std::string kThreeTimesTwoTo248 =
-    "1356938545749799165119972480570561420155507632800475359837393562592731987968";
-const std::string kPrime =
-    "21888242871839275222246405745257275088548364400416034343698204186575808495617";
+const std::string kTwoTo250 = power(2, 250).get_str();
+const std::string kTwoTo250Less1 = mpz_class(power(2, 250) - 1).get_str();
+const std::string kTwoTo248 = power(2, 248).get_str();
+const std::string kThreeTimesTwoTo248 = mpz_class(3 * power(2, 248)).get_str();
 const std::string kPrimeLow250 =
     "177226139842488580326846056128292366060242275608428586299907185092096688129";
 
@@ -76,7 +46,7 @@ const std::vector<KnownPoint> kKnownPoints = {
     {"2^248·B1", kTwoTo248, "0",
      "2401533621621056639229827562937649963990842351400311499822063218569939743237",
      "4854496669479974955369764197611004447018055605684746490663358322047649631427"},
-    {"B2", "0", "1", kB2x, kB2y},
+    {"B2", "0", "1", kB2.x.get_str(), kB2.y.get_str()},
     {"16·B2", "0", "16",
      "19455639892203982161904065887827858143789210199458192045947095791879563002868",
      "5728209579115735160253096048399417829610899048655747609318106071850801912321"},
@@ -87,28 +57,6 @@ const std::vector<KnownPoint> kKnownPoints = {
      "19586249309441326420684158143227957922016964341400617150716942139045539181111",
      "1208971139685368024795229629123810712875363508652069176395900886322510155758"},
 };
-
-// Scratch directories named for these tests, so that a leftover one tells where it came from.
-class ScratchDir : public cli_harness::ScratchDir {
-public:
-    ScratchDir() : cli_harness::ScratchDir("tarvex_compute") {}
-};
-
-// Runs "witness input output" in the scratch directory's working directory.
-Result runProgram(const ScratchDir& scratch, const std::string& input, const std::string& output) {
-    return cli_harness::runProgram(scratch.work(), scratch.path(), {"witness", input, output},
-                                   kRunTimeLimitSeconds);
-}
-
-std::string decimalOfBytes(const std::string& bytes) {
-    mpz_t value;
-    mpz_init(value);
-    mpz_import(value, bytes.size(), -1, 1, 0, 0, bytes.data());
-    std::vector<char> text(mpz_sizeinbase(value, 10) + 2);
-    mpz_get_str(text.data(), 10, value);
-    mpz_clear(value);
-    return text.data();
-}
 
 // The values of a binary witness file; fails the test on a file that is not
 // exactly kWitnessCount records.
@@ -121,7 +69,9 @@ std::vector<std::string> parseBinaryWitness(const std::string& file) {
             ADD_FAILURE() << "record " << values.size() << " is cut short";
             break;
         }
-        values.push_back(decimalOfBytes(file.substr(at + 1, length)));
+        mpz_class value;
+        mpz_import(value.get_mpz_t(), length, -1, 1, 0, 0, file.data() + at + 1);
+        values.push_back(value.get_str());
         at += 1 + length;
     }
     EXPECT_EQ(values.size(), kWitnessCount);
@@ -163,7 +113,7 @@ std::vector<std::string> witnessOf(const std::string& input, const std::string& 
     writeFile(scratch.work() / input, contents);
     writeFile(scratch.work() / output, kOldWitness);
     auto expected = snapshot(scratch.work());
-    const Result result = runProgram(scratch, input, output);
+    const Result result = runProgram(scratch, {"witness", input, output});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, kLogs);
     EXPECT_EQ(result.err, "");
@@ -178,40 +128,32 @@ TEST(CliComputeTest, WitnessValues) {
         std::string name;
         std::string input;
         std::string contents;
-        std::vector<std::string> first;  // positions 0 to 4: 1, the hash point, the inputs
+        std::string in0;
+        std::string in1;
     };
     const std::vector<Case> cases = {
-        {"zeros, binary", "in.bin", std::string("\0\0", 2), {"1", "0", "1", "0", "0"}},
-        {"zeros, json", "in.json", "{\"in\": [0, 0]}", {"1", "0", "1", "0", "0"}},
-        {"one and zero", "in.json", "{\"in\": [\"1\", \"0\"]}", {"1", kB1x, kB1y, "1", "0"}},
-        {"zero and one", "in.bin", std::string("\0\x01\x01", 3), {"1", kB2x, kB2y, "0", "1"}},
+        {"zeros, binary", "in.bin", std::string("\0\0", 2), "0", "0"},
+        {"zeros, json", "in.json", "{\"in\": [0, 0]}", "0", "0"},
+        {"one and zero", "in.json", "{\"in\": [\"1\", \"0\"]}", "1", "0"},
+        {"zero and one", "in.bin", std::string("\0\x01\x01", 3), "0", "1"},
         // JSON integers are taken exactly, past 2^53 too.
-        {"large integers",
-         "in.json",
-         "{\"in\": [9007199254740993, 18446744073709551615]}",
-         {"1", "", "", "9007199254740993", "18446744073709551615"}},
-        {"largest inputs",
-         "in.json",
-         "{\"in\": [\"" + kTwoTo250Less1 + "\", \"" + kTwoTo250Less1 + "\"]}",
-         {"1", "", "", kTwoTo250Less1, kTwoTo250Less1}},
-        {"bundled example",
-         "input.json",
-         readFile(fs::path(SOURCE_DIR) / "examples/input.json"),
-         {"1", "", "", "1234", "5678"}},
+        {"large integers", "in.json", "{\"in\": [9007199254740993, 18446744073709551615]}",
+         "9007199254740993", "18446744073709551615"},
+        {"largest inputs", "in.json",
+         "{\"in\": [\"" + kTwoTo250Less1 + "\", \"" + kTwoTo250Less1 + "\"]}", kTwoTo250Less1,
+         kTwoTo250Less1},
+        {"bundled example", "input.json", readFile(fs::path(SOURCE_DIR) / "examples/input.json"),
+         "1234", "5678"},
     };
-    for (const auto& [name, input, contents, first] : cases) {
+    for (const auto& [name, input, contents, in0, in1] : cases) {
         SCOPED_TRACE(name);
+        const Point hash = multiple(mpz_class(in0), kB1) + multiple(mpz_class(in1), kB2);
+        const std::vector<std::string> first = {"1", hash.x.get_str(), hash.y.get_str(), in0, in1};
         for (const std::string output : {"out.bin", "out.json"}) {
             SCOPED_TRACE(output);
-            const std::vector<std::string> values = witnessOf(input, contents, output);
-            ASSERT_GE(values.size(), first.size());
-            for (size_t i = 0; i < first.size(); ++i) {
-                // An empty expectation is a point not known here; the other runs
-                // compare it.
-                if (!first[i].empty()) {
-                    EXPECT_EQ(values[i], first[i]) << "position " << i;
-                }
-            }
+            std::vector<std::string> values = witnessOf(input, contents, output);
+            values.resize(first.size());
+            EXPECT_EQ(values, first);
         }
     }
 }
@@ -230,8 +172,8 @@ TEST(CliComputeTest, HashOfKnownMultiples) {
 TEST(CliComputeTest, WitnessFiles) {
     ScratchDir scratch;
     writeFile(scratch.work() / "in.bin", std::string("\0\0", 2));
-    ASSERT_EQ(runProgram(scratch, "in.bin", "out.bin").status, 0);
-    ASSERT_EQ(runProgram(scratch, "in.bin", "out.json").status, 0);
+    ASSERT_EQ(runProgram(scratch, {"witness", "in.bin", "out.bin"}).status, 0);
+    ASSERT_EQ(runProgram(scratch, {"witness", "in.bin", "out.json"}).status, 0);
     const std::string bin = std::string("\x01\x01\x00\x01\x01\x00\x00", 7);
     const std::string json = "[\n \"1\"\n,\"0\"\n,\"1\"\n,\"0\"\n,\"0\"\n,";
     EXPECT_EQ(readFile(scratch.work() / "out.bin").substr(0, bin.size()), bin);
@@ -275,103 +217,72 @@ TEST(CliComputeTest, SameWitness) {
     }
 }
 
-enum class Match { exact, prefix };
+// A run on one input file; an earlier witness stands at the output path, if its folder exists.
+FailureCase failure(const std::string& name, const std::string& input, const std::string& contents,
+                    const std::string& output, int status, const Text& err,
+                    const std::string& out) {
+    std::vector<Made> files = {{input, contents}};
+    if (output.find('/') == std::string::npos) files.push_back({output, kOldWitness});
+    return {name, {input, output}, files, status, err, exactly(out)};
+}
 
 TEST(CliComputeTest, Failures) {
-    struct Case {
-        std::string name;
-        std::string input;
-        std::string contents;
-        std::string output;
-        int status;
-        Match match;
-        std::string err;
-        std::string out;
-    };
     const std::string bitSum = "Constraint doesn't match, circuits/bitify:35:4. ";
     const std::string tooBig = std::string(31, '\0') + "\x04";  // 2^250
-    const std::vector<Case> cases = {
-        {"out after in", "in.json", "{\"in\": [1, 2], \"out\": [3, 4]}", "out.json", 3,
-         Match::exact, "Signal assigned twice: 3\n", kLogs},
-        {"out before in in the file", "in.json", "{\"out\": [3, 4], \"in\": [1, 2]}", "out.bin", 3,
-         Match::exact, "Signal assigned twice: 3\n", kLogs},
-        {"2^250 in binary", "in.bin", "\x20" + tooBig + std::string("\0", 1), "out.bin", 2,
-         Match::exact, bitSum + "0 != " + kTwoTo250 + "\n", ""},
-        {"2^250 second", "in.json", "{\"in\": [0, \"" + kTwoTo250 + "\"]}", "out.json", 2,
-         Match::exact, bitSum + "0 != " + kTwoTo250 + "\n", ""},
+    runFailureCases({
+        failure("out after in", "in.json", "{\"in\": [1, 2], \"out\": [3, 4]}", "out.json", 3,
+                exactly("Signal assigned twice: 3\n"), kLogs),
+        failure("out before in in the file", "in.json", "{\"out\": [3, 4], \"in\": [1, 2]}",
+                "out.bin", 3, exactly("Signal assigned twice: 3\n"), kLogs),
+        failure("2^250 in binary", "in.bin", "\x20" + tooBig + std::string("\0", 1), "out.bin", 2,
+                exactly(bitSum + "0 != " + kTwoTo250 + "\n"), ""),
+        failure("2^250 second", "in.json", "{\"in\": [0, \"" + kTwoTo250 + "\"]}", "out.json", 2,
+                exactly(bitSum + "0 != " + kTwoTo250 + "\n"), ""),
         // A negative input shows its magnitude on the left.
-        {"negative", "in.json", "{\"in\": [-5, 0]}", "out.json", 2, Match::exact,
-         bitSum + "5 != -5\n", ""},
-        {"minus one first", "in.json", "{\"in\": [-1, 7]}", "out.bin", 2, Match::exact,
-         bitSum + "1 != -1\n", ""},
-        {"minus one second", "in.json", "{\"in\": [7, \"-1\"]}", "out.json", 2, Match::exact,
-         bitSum + "1 != -1\n", ""},
-        {"2^250 first", "in.json", "{\"in\": [\"" + kTwoTo250 + "\", 0]}", "out.json", 2,
-         Match::exact, bitSum + "0 != " + kTwoTo250 + "\n", ""},
+        failure("negative", "in.json", "{\"in\": [-5, 0]}", "out.json", 2,
+                exactly(bitSum + "5 != -5\n"), ""),
+        failure("minus one first", "in.json", "{\"in\": [-1, 7]}", "out.bin", 2,
+                exactly(bitSum + "1 != -1\n"), ""),
+        failure("minus one second", "in.json", "{\"in\": [7, \"-1\"]}", "out.json", 2,
+                exactly(bitSum + "1 != -1\n"), ""),
+        failure("2^250 first", "in.json", "{\"in\": [\"" + kTwoTo250 + "\", 0]}", "out.json", 2,
+                exactly(bitSum + "0 != " + kTwoTo250 + "\n"), ""),
         // The prime is not reduced to 0: its low 250 bits stand on the left.
-        {"the prime first", "in.json", "{\"in\": [\"" + kPrime + "\", 0]}", "out.json", 2,
-         Match::exact, bitSum + kPrimeLow250 + " != " + kPrime + "\n", ""},
-        {"the prime second", "in.json", "{\"in\": [0, \"" + kPrime + "\"]}", "out.bin", 2,
-         Match::exact, bitSum + kPrimeLow250 + " != " + kPrime + "\n", ""},
-        {"bad output ending", "in.json", "{\"in\": [1, 2]}", "out.txt", 1, Match::prefix,
-         "Invalid output extension (.bin / .json): ", kLogs},
-        {"output in a missing folder", "in.bin", std::string("\0\0", 2), "missing/out.bin", 1,
-         Match::exact, "fopen missing/out.bin: No such file or directory\n", kLogs},
-        {"output in a missing folder, json", "in.json", "{\"in\": [1, 2]}", "missing/out.json", 1,
-         Match::exact, "fopen missing/out.json: No such file or directory\n", kLogs},
-    };
-    for (const auto& [name, input, contents, output, status, match, err, out] : cases) {
-        SCOPED_TRACE(name);
-        ScratchDir scratch;
-        writeFile(scratch.work() / input, contents);
-        if (output.find('/') == std::string::npos) writeFile(scratch.work() / output, kOldWitness);
-        const auto before = snapshot(scratch.work());
-        const Result result = runProgram(scratch, input, output);
-        EXPECT_EQ(result.status, status);
-        if (match == Match::exact) {
-            EXPECT_EQ(result.err, err);
-        } else {
-            EXPECT_EQ(result.err.substr(0, err.size()), err) << result.err;
-        }
-        EXPECT_EQ(result.out, out);
-        EXPECT_EQ(snapshot(scratch.work()), before);
-    }
+        failure("the prime first", "in.json", "{\"in\": [\"" + kPrime + "\", 0]}", "out.json", 2,
+                exactly(bitSum + kPrimeLow250 + " != " + kPrime + "\n"), ""),
+        failure("the prime second", "in.json", "{\"in\": [0, \"" + kPrime + "\"]}", "out.bin", 2,
+                exactly(bitSum + kPrimeLow250 + " != " + kPrime + "\n"), ""),
+        failure("bad output ending", "in.json", "{\"in\": [1, 2]}", "out.txt", 1,
+                startsWith("Invalid output extension (.bin / .json): "), kLogs),
+        failure("output in a missing folder", "in.bin", std::string("\0\0", 2), "missing/out.bin",
+                1, exactly("fopen missing/out.bin: No such file or directory\n"), kLogs),
+        failure("output in a missing folder, json", "in.json", "{\"in\": [1, 2]}",
+                "missing/out.json", 1,
+                exactly("fopen missing/out.json: No such file or directory\n"), kLogs),
+    });
 }
 
 // An output file that refuses the witness: the failed step is reported, after
 // the computation.
 TEST(CliComputeTest, OutputFailures) {
     ASSERT_TRUE(fs::is_character_file("/dev/full"));
-    struct Case {
-        std::string output;
-        bool directory;  // a directory stands at the output path, else a link to
-                         // /dev/full
-        std::string err;
+    auto refused = [](const Made& output, const std::string& err) {
+        return FailureCase{err,
+                           {"in.json", output.path},
+                           {{"in.json", "{\"in\": [1, 2]}"}, output},
+                           1,
+                           exactly(err),
+                           exactly(kLogs)};
     };
-    const std::vector<Case> cases = {
-        {"out.bin", true, "fopen out.bin: Is a directory\n"},
-        {"out.json", true, "fopen out.json: Is a directory\n"},
-        // The witness is far larger than the stream's buffer, so a write fails
-        // before the close.
-        {"out.bin", false, "fwrite out.bin: No space left on device\n"},
-        {"out.json", false, "fwrite out.json: No space left on device\n"},
-    };
-    for (const auto& [output, directory, err] : cases) {
-        SCOPED_TRACE(err);
-        ScratchDir scratch;
-        writeFile(scratch.work() / "in.json", "{\"in\": [1, 2]}");
-        if (directory) {
-            fs::create_directory(scratch.work() / output);
-        } else {
-            fs::create_symlink("/dev/full", scratch.work() / output);
-        }
-        const auto before = snapshot(scratch.work());
-        const Result result = runProgram(scratch, "in.json", output);
-        EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.err, err);
-        EXPECT_EQ(result.out, kLogs);
-        EXPECT_EQ(snapshot(scratch.work()), before);
-    }
+    runFailureCases({
+        refused({"out.bin", "", Made::directory}, "fopen out.bin: Is a directory\n"),
+        refused({"out.json", "", Made::directory}, "fopen out.json: Is a directory\n"),
+        // The witness is far larger than the stream's buffer, so a write fails before the close.
+        refused({"out.bin", "/dev/full", Made::symlink},
+                "fwrite out.bin: No space left on device\n"),
+        refused({"out.json", "/dev/full", Made::symlink},
+                "fwrite out.json: No space left on device\n"),
+    });
 }
 
 }  // namespace

@@ -1,98 +1,27 @@
 // The command line and the file formats: the built program run as a child process on inputs
 // that fail before any computation, and the loaders and writers called on a small description
 // written for these tests.
-#include <gmp.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <initializer_list>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "c/main.hpp"
 #include "c/utils.hpp"
-#include "tests/cli_harness.hpp"
+#include "tests/support/circuit_run.hpp"
+#include "tests/support/cli.hpp"
 
-namespace fs = std::filesystem;
+using namespace support;
 
 namespace {
-
-using cli_harness::deeplyNested;
-using cli_harness::readFile;
-using cli_harness::Result;
-using cli_harness::runProgram;
-using cli_harness::ScratchDir;
-using cli_harness::snapshot;
-using cli_harness::writeFile;
-
-// A run that takes longer than this is a hang: the child is killed and the case fails.
-constexpr unsigned kRunTimeLimitSeconds = 60;
 
 std::string bytesOf(std::initializer_list<int> bytes) {
     std::string text;
     for (int byte : bytes) text += static_cast<char>(byte);
     return text;
 }
-
-enum class Match { exact, prefix };
-struct Text {
-    Match match;
-    std::string text;
-};
-Text exactly(const std::string& text) {
-    return {Match::exact, text};
-}
-Text startsWith(const std::string& text) {
-    return {Match::prefix, text};
-}
-
-void expectText(const char* channel, const std::string& actual, const Text& expected) {
-    if (expected.match == Match::exact) {
-        EXPECT_EQ(actual, expected.text) << channel;
-    } else {
-        EXPECT_EQ(actual.substr(0, expected.text.size()), expected.text)
-            << channel << ": " << actual;
-        // A report ends with its newline.
-        EXPECT_FALSE(actual.empty() || actual.back() != '\n') << channel << ": " << actual;
-    }
-}
-
-// Something the working directory holds before the run.
-struct Made {
-    enum Kind { file, directory, fifo };
-    std::string path;
-    std::string contents;
-    Kind kind = file;
-};
-
-void make(const fs::path& dir, const Made& made) {
-    const fs::path path = dir / made.path;
-    switch (made.kind) {
-        case Made::file:
-            writeFile(path, made.contents);
-            break;
-        case Made::directory:
-            fs::create_directory(path);
-            break;
-        case Made::fifo:
-            if (mkfifo(path.c_str(), 0644) != 0) throw std::runtime_error("mkfifo failed");
-            break;
-    }
-}
-
-// A run that fails, with what it must print; the working directory must come out unchanged.
-struct FailureCase {
-    std::string name;
-    std::vector<std::string> args;  // the arguments after argument zero
-    std::vector<Made> files;
-    int status;
-    Text err;
-    Text out;
-};
-
-const std::string kOldWitness = "the witness of an earlier run\n";
 
 // The default shape of a failure: in.json (or in.bin) holds the input, and out.json (or
 // out.bin) holds an earlier run's witness, which must keep its contents.
@@ -113,23 +42,6 @@ FailureCase binCase(const std::string& name, const std::string& bytes, int statu
             status,
             err,
             exactly("")};
-}
-
-void runFailureCases(const std::vector<FailureCase>& cases) {
-    for (const auto& [name, args, files, status, err, out] : cases) {
-        SCOPED_TRACE(name);
-        ScratchDir scratch;
-        const fs::path work = scratch.work();
-        for (const Made& made : files) make(work, made);
-        const auto before = snapshot(work);
-        std::vector<std::string> argv = {"witness"};
-        argv.insert(argv.end(), args.begin(), args.end());
-        const Result result = runProgram(work, scratch.path(), argv, kRunTimeLimitSeconds);
-        EXPECT_EQ(result.status, status);
-        expectText("stderr", result.err, err);
-        expectText("stdout", result.out, out);
-        EXPECT_EQ(snapshot(work), before);
-    }
 }
 
 const std::string kUsageTail = " <input.<bin|json>> <output.<bin|json>>\n";
@@ -167,7 +79,7 @@ TEST(CliTest, UsageLine) {
         writeFile(work / "in.json", "{\"in\": [1, 2]}");
         writeFile(work / "out.json", kOldWitness);
         const auto before = snapshot(work);
-        const Result result = runProgram(work, scratch.path(), argv, kRunTimeLimitSeconds);
+        const Result result = runProgram(scratch, argv);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, "Usage: " + shown + kUsageTail);
         EXPECT_EQ(result.err, "");
@@ -454,37 +366,13 @@ struct Toy {
             slots[slot] = {key, entry};
         }
         component = {slots, kToyEntries, toyMain, 2};
-        circuit = {9,
-                   1,
-                   2,
-                   2,
-                   5,
-                   kToyWit2sig,
-                   &component,
-                   kToyIsInput,
-                   "21888242871839275222246405745257275088548364400416034343698204186575808495617"};
+        circuit = {9, 1, 2, 2, 5, kToyWit2sig, &component, kToyIsInput, kPrime.c_str()};
     }
 };
 
 const Toy& toy() {
     static const Toy instance;
     return instance;
-}
-
-std::string decimal(const mpz_t& value) {
-    char* text = mpz_get_str(nullptr, 10, value);
-    std::string result = text;
-    void (*release)(void*, size_t);
-    mp_get_memory_functions(nullptr, nullptr, &release);
-    release(text, result.size() + 1);
-    return result;
-}
-
-void setInput(Tarvex_CalcWit& ctx, int32_t signal, const std::string& text) {
-    mpz_t value;
-    mpz_init_set_str(value, text.c_str(), 10);
-    ctx.setSignal(0, signal, &value);
-    mpz_clear(value);
 }
 
 // The message of the InputError that `load` throws, or "" if it throws none.
@@ -496,20 +384,6 @@ std::string inputErrorOf(Load load) {
         return e.what();
     }
     return "";
-}
-
-std::string power(int base, int exponent, int add) {
-    mpz_t value;
-    mpz_init(value);
-    mpz_ui_pow_ui(value, base, exponent);
-    if (add < 0) {
-        mpz_sub_ui(value, value, -add);
-    } else {
-        mpz_add_ui(value, value, add);
-    }
-    std::string text = decimal(value);
-    mpz_clear(value);
-    return text;
 }
 
 TEST(CliFormatTest, Endings) {
@@ -619,11 +493,7 @@ TEST(CliFormatTest, JsonWalk) {
         writeFile(path, document);
         Tarvex_CalcWit ctx(&toy().circuit);
         const std::string message = inputErrorOf([&] { loadJson(&ctx, path.string()); });
-        if (error.match == Match::exact) {
-            EXPECT_EQ(message, error.text);
-        } else {
-            EXPECT_EQ(message.substr(0, error.text.size()), error.text) << message;
-        }
+        EXPECT_EQ(error.comparedPart(message), error.text) << message;
         for (int32_t s = 1; s <= 8; ++s) {
             SCOPED_TRACE(s);
             EXPECT_EQ(ctx.assignedFlags[s] ? decimal(ctx.signalStore[s]) : "-", stored[s - 1]);
@@ -645,7 +515,7 @@ TEST(CliFormatTest, BinaryRecords) {
         {"20 bytes", "\x14" + std::string(20, '\xff') + "\x01\x80",
          "1461501637330902918203684832716283019655932542975", "128"},
         {"255 bytes", "\xff" + std::string(254, '\0') + "\x01" + std::string(1, '\0'),
-         power(2, 2032, 0), "0"},
+         power(2, 2032).get_str(), "0"},
     };
     for (const auto& [name, bytes, in0, in1] : cases) {
         SCOPED_TRACE(name);
@@ -662,29 +532,29 @@ TEST(CliFormatTest, BinaryRecords) {
 
 TEST(CliFormatTest, Writers) {
     struct Case {
-        std::string in0;
-        std::string in1;
+        mpz_class in0;
+        mpz_class in1;
         std::string bin;
         std::string json;
     };
     // The witness is 1, in[0] + in[1], in[1], in[0], in[1].
     const std::vector<Case> cases = {
-        {"255", "256", bytesOf({1, 1, 2, 0xff, 1, 2, 0, 1, 1, 0xff, 2, 0, 1}),
+        {255, 256, bytesOf({1, 1, 2, 0xff, 1, 2, 0, 1, 1, 0xff, 2, 0, 1}),
          "[\n \"1\"\n,\"511\"\n,\"256\"\n,\"255\"\n,\"256\"\n]\n"},
-        {"0", "0", std::string("\x01\x01\0\0\0\0", 6),
+        {0, 0, std::string("\x01\x01\0\0\0\0", 6),
          "[\n \"1\"\n,\"0\"\n,\"0\"\n,\"0\"\n,\"0\"\n]\n"},
         // The binary record holds the magnitude alone.
-        {"-5", "2", "\x01\x01\x01\x03\x01\x02\x01\x05\x01\x02",
+        {-5, 2, "\x01\x01\x01\x03\x01\x02\x01\x05\x01\x02",
          "[\n \"1\"\n,\"-3\"\n,\"2\"\n,\"-5\"\n,\"2\"\n]\n"},
     };
     for (const auto& [in0, in1, bin, json] : cases) {
-        SCOPED_TRACE(in0 + ", " + in1);
+        SCOPED_TRACE(in0.get_str() + ", " + in1.get_str());
         ScratchDir scratch;
-        Tarvex_CalcWit ctx(&toy().circuit);
-        setInput(ctx, 1, in0);
-        setInput(ctx, 2, in1);
-        writeOutBin(&ctx, (scratch.path() / "w.bin").string());
-        writeOutJson(&ctx, (scratch.path() / "w.json").string());
+        CircuitRun run(&toy().circuit);
+        run.store(0, 1, in0);
+        run.store(0, 2, in1);
+        writeOutBin(&run.ctx, (scratch.path() / "w.bin").string());
+        writeOutJson(&run.ctx, (scratch.path() / "w.json").string());
         EXPECT_EQ(readFile(scratch.path() / "w.bin"), bin);
         EXPECT_EQ(readFile(scratch.path() / "w.json"), json);
     }
@@ -693,7 +563,7 @@ TEST(CliFormatTest, Writers) {
 TEST(CliFormatTest, WriterBounds) {
     struct Case {
         std::string name;
-        std::string in0;  // in[1] is 0, so positions 1 and 3 hold in[0]
+        mpz_class in0;  // in[1] is 0, so positions 1 and 3 hold in[0]
         std::string binError;
         std::string jsonError;
     };
@@ -701,45 +571,45 @@ TEST(CliFormatTest, WriterBounds) {
         "Witness position 1 holds a value whose decimal text is longer "
         "than 255 characters";
     const std::vector<Case> cases = {
-        {"255 bytes", power(2, 2040, -1), "", tooLong},
-        {"256 bytes", power(2, 2040, 0),
+        {"255 bytes", power(2, 2040) - 1, "", tooLong},
+        {"256 bytes", power(2, 2040),
          "Witness position 1 holds a value of 256 bytes; a binary witness record holds at most 255",
          tooLong},
-        {"255 digits", power(10, 255, -1), "", ""},
-        {"256 digits", power(10, 255, 0), "", tooLong},
-        {"minus and 254 digits", "-" + power(10, 254, -1), "", ""},
-        {"minus and 255 digits", "-" + power(10, 254, 0), "", tooLong},
+        {"255 digits", power(10, 255) - 1, "", ""},
+        {"256 digits", power(10, 255), "", tooLong},
+        {"minus and 255 nines, which GMP counts as 256", 1 - power(10, 255), "", tooLong},
+        {"minus and 254 digits", 1 - power(10, 254), "", ""},
+        {"minus and 255 digits", -power(10, 254), "", tooLong},
     };
     for (const auto& [name, in0, binError, jsonError] : cases) {
         SCOPED_TRACE(name);
         ScratchDir scratch;
-        Tarvex_CalcWit ctx(&toy().circuit);
-        setInput(ctx, 1, in0);
-        setInput(ctx, 2, "0");
+        CircuitRun run(&toy().circuit);
+        run.store(0, 1, in0);
+        run.store(0, 2, 0);
         const fs::path bin = scratch.path() / "w.bin";
         const fs::path json = scratch.path() / "w.json";
-        EXPECT_EQ(inputErrorOf([&] { writeOutBin(&ctx, bin.string()); }), binError);
-        EXPECT_EQ(inputErrorOf([&] { writeOutJson(&ctx, json.string()); }), jsonError);
-        if (jsonError.empty()) {
-            const std::string lines = readFile(json);
-            EXPECT_EQ(lines, "[\n \"1\"\n,\"" + in0 + "\"\n,\"0\"\n,\"" + in0 + "\"\n,\"0\"\n]\n");
-        }
+        EXPECT_EQ(inputErrorOf([&] { writeOutBin(&run.ctx, bin.string()); }), binError);
+        EXPECT_EQ(inputErrorOf([&] { writeOutJson(&run.ctx, json.string()); }), jsonError);
+        // What was written before a value that is too long stays in the file.
+        const std::string first = "[\n \"1\"\n";
+        const std::string twoLines = ",\"" + in0.get_str() + "\"\n,\"0\"\n";
+        EXPECT_EQ(readFile(json), jsonError.empty() ? first + twoLines + twoLines + "]\n" : first);
         if (binError.empty()) {
             // Positions 0, 2 and 4 take 2 + 1 + 1 bytes, positions 1 and 3 a length byte each.
-            mpz_t value;
-            mpz_init_set_str(value, in0.c_str(), 10);
-            const size_t bytes = (mpz_sizeinbase(value, 2) + 7) / 8;
-            mpz_clear(value);
+            const size_t bytes = (mpz_sizeinbase(in0.get_mpz_t(), 2) + 7) / 8;
             EXPECT_EQ(fs::file_size(bin), 4 + 2 * (1 + bytes));
+        } else {
+            EXPECT_EQ(readFile(bin), "\x01\x01");
         }
     }
 }
 
 TEST(CliFormatTest, WriterFailures) {
     ScratchDir scratch;
-    Tarvex_CalcWit ctx(&toy().circuit);
-    setInput(ctx, 1, "1");
-    setInput(ctx, 2, "2");
+    CircuitRun run(&toy().circuit);
+    run.store(0, 1, 1);
+    run.store(0, 2, 2);
     const std::string missing = (scratch.path() / "missing" / "w.bin").string();
     ASSERT_TRUE(fs::is_character_file("/dev/full"));
     struct Case {
@@ -763,22 +633,22 @@ TEST(CliFormatTest, WriterFailures) {
     };
     for (const auto& [name, writer, path, error] : cases) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(inputErrorOf([&, w = writer, p = path] { w(&ctx, p); }), error);
+        EXPECT_EQ(inputErrorOf([&, w = writer, p = path] { w(&run.ctx, p); }), error);
     }
     EXPECT_FALSE(fs::exists(scratch.path() / "missing"));
 }
 
 TEST(CliFormatTest, IncompleteInputs) {
-    Tarvex_CalcWit ctx(&toy().circuit);
-    EXPECT_EQ(inputErrorOf([&] { checkInputsComplete(&ctx); }),
+    CircuitRun run(&toy().circuit);
+    EXPECT_EQ(inputErrorOf([&] { checkInputsComplete(&run.ctx); }),
               "Incomplete input: no value was given for inputs 1, 2 of 2 of the main component "
               "(signals 1, 2); no witness written");
-    setInput(ctx, 2, "7");
-    EXPECT_EQ(inputErrorOf([&] { checkInputsComplete(&ctx); }),
+    run.store(0, 2, 7);
+    EXPECT_EQ(inputErrorOf([&] { checkInputsComplete(&run.ctx); }),
               "Incomplete input: no value was given for input 1 of 2 of the main component "
               "(signal 1); no witness written");
-    setInput(ctx, 1, "8");
-    EXPECT_EQ(inputErrorOf([&] { checkInputsComplete(&ctx); }), "");
+    run.store(0, 1, 8);
+    EXPECT_EQ(inputErrorOf([&] { checkInputsComplete(&run.ctx); }), "");
 }
 
 }  // namespace

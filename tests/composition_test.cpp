@@ -1,13 +1,13 @@
 // Main, Pedersen and EscalarMul on the real tables: the order of their stores, which decides
 // when each sub-component runs, and how the values travel between them.
-#include <gmp.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <string>
 #include <vector>
 
 #include "c/calcwit.hpp"
+#include "tests/support/circuit_run.hpp"
+
+using namespace support;
 
 namespace {
 
@@ -18,44 +18,10 @@ constexpr int32_t kPedersenOut = 505;
 constexpr int32_t kEscalarMulBase[2] = {507, 6557};  // in[250], startPoint[2], out[2]
 constexpr int32_t kWindowBase[2] = {761, 6811};      // window w at base + 92·w
 
-class CircuitRun {
-public:
-    // Runs the whole circuit on in0 and in1 (decimal), tracing every store.
-    CircuitRun(const char* in0, const char* in1) : ctx(&_circuit) {
-        mpz_init(v);
-        ctx.storeTrace = &trace;
-        ::testing::internal::CaptureStdout();
-        mpz_set_str(v, in0, 10);
-        ctx.setSignal(0, 1, &v);
-        mpz_set_str(v, in1, 10);
-        ctx.setSignal(0, 2, &v);
-        logs = ::testing::internal::GetCapturedStdout();
-        ctx.storeTrace = nullptr;
-    }
-    ~CircuitRun() { mpz_clear(v); }
-
-    std::string load(int32_t signal) {
-        ctx.getSignal(0, signal, &v);
-        std::vector<char> buf(mpz_sizeinbase(v, 10) + 2);
-        mpz_get_str(buf.data(), 10, v);
-        return buf.data();
-    }
-    // Where in the trace a signal was stored.
-    size_t storedAt(int32_t signal) const {
-        return std::find(trace.begin(), trace.end(), signal) - trace.begin();
-    }
-
-    Tarvex_CalcWit ctx;
-    std::vector<int32_t> trace;
-    std::string logs;
-    mpz_t v;
-};
-
-const char* const kTop =
-    "1809251394333065553493296640760748560207343510400633813116524750123642650623";
+const mpz_class kTop = power(2, 250) - 1;
 
 TEST(Composition, EverySignalIsStoredOnceAndTwoLinesAreLogged) {
-    CircuitRun run("123456789", "987654321");
+    CircuitRun run(123456789, 987654321);
     EXPECT_EQ(run.logs, "Log: 3\nLog: 3\n");
     EXPECT_EQ(run.trace.size(), static_cast<size_t>(_circuit.signalCount - 1));
     for (int32_t s = 0; s < _circuit.signalCount; ++s) {
@@ -68,7 +34,7 @@ TEST(Composition, EverySignalIsStoredOnceAndTwoLinesAreLogged) {
 }
 
 TEST(Composition, BitsReachTheHasherInterleaved) {
-    CircuitRun run(kTop, "5");
+    CircuitRun run(kTop, 5);
     std::vector<int32_t> hasherIn;
     for (int32_t s : run.trace) {
         if (s >= kPedersenIn && s < kPedersenIn + 500) hasherIn.push_back(s - kPedersenIn);
@@ -82,13 +48,13 @@ TEST(Composition, BitsReachTheHasherInterleaved) {
     // The hasher runs at its 500th input: its first store follows the store of in[499].
     EXPECT_EQ(run.trace[run.storedAt(kPedersenIn + 499) + 1], kEscalarMulBase[0]);
     for (int i = 0; i < 250; ++i) {
-        EXPECT_EQ(run.load(kPedersenIn + i), "1");
-        EXPECT_EQ(run.load(kPedersenIn + 250 + i), i == 0 || i == 2 ? "1" : "0");
+        EXPECT_EQ(run.load(kPedersenIn + i), 1);
+        EXPECT_EQ(run.load(kPedersenIn + 250 + i), i == 0 || i == 2 ? 1 : 0);
     }
 }
 
 TEST(Composition, SegmentsChainAndResultsTravelOut) {
-    CircuitRun run("77", "88");
+    CircuitRun run(77, 88);
     const int32_t firstOut = kEscalarMulBase[0] + 252, secondStart = kEscalarMulBase[1] + 250;
     const int32_t secondOut = kEscalarMulBase[1] + 252;
     for (int k = 0; k < 2; ++k) {
@@ -97,14 +63,14 @@ TEST(Composition, SegmentsChainAndResultsTravelOut) {
         EXPECT_EQ(run.load(kMainOut + k), run.load(secondOut + k));
         EXPECT_EQ(run.load(secondOut + k), run.load(kWindowBase[1] + 92 * 62 + 6 + k));
     }
-    EXPECT_EQ(run.load(kEscalarMulBase[0] + 250), "0");  // the neutral start point
-    EXPECT_EQ(run.load(kEscalarMulBase[0] + 251), "1");
+    EXPECT_EQ(run.load(kEscalarMulBase[0] + 250), 0);  // the neutral start point
+    EXPECT_EQ(run.load(kEscalarMulBase[0] + 251), 1);
     // Every bit of segment 1 is stored after segment 0 has finished.
     EXPECT_GT(run.storedAt(kEscalarMulBase[1]), run.storedAt(firstOut + 1));
 }
 
 TEST(Composition, WindowsRunInOrderWithTheirSelectorBits) {
-    CircuitRun run(kTop, "0");
+    CircuitRun run(kTop, 0);
     for (int seg = 0; seg < 2; ++seg) {
         SCOPED_TRACE(seg);
         // All 252 selector bits come before the first incoming point.
@@ -117,7 +83,7 @@ TEST(Composition, WindowsRunInOrderWithTheirSelectorBits) {
             }
             for (int k = 0; k < 4; ++k) {
                 const bool bit = seg == 0 && 4 * w + k < 250;
-                EXPECT_EQ(run.load(base + 2 + k), bit ? "1" : "0") << "window " << w;
+                EXPECT_EQ(run.load(base + 2 + k), bit ? 1 : 0) << "window " << w;
             }
         }
     }

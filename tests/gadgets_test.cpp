@@ -1,7 +1,6 @@
 // MultiMux4, BabyAdd and Num2Bits, each run alone on the circuit's own tables: the test stores a
 // component's inputs, the last store runs it, and its signals are compared with values computed
 // here from the formulas.
-#include <gmp.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,167 +12,77 @@
 
 #include "c/calcwit.hpp"
 #include "circuit/keys.hpp"
+#include "tests/support/circuit_run.hpp"
+#include "tests/support/curve.hpp"
+
+using namespace support;
 
 namespace {
-
-const char* const kPrime =
-    "21888242871839275222246405745257275088548364400416034343698204186575808495617";
-
-// An integer, not reduced unless asked.
-class Big {
-public:
-    Big() { mpz_init(v_); }
-    Big(long value) { mpz_init_set_si(v_, value); }  // implicit: small literals read as values
-    explicit Big(const std::string& decimal) { mpz_init_set_str(v_, decimal.c_str(), 10); }
-    Big(const Big& other) { mpz_init_set(v_, other.v_); }
-    Big& operator=(const Big& other) {
-        mpz_set(v_, other.v_);
-        return *this;
-    }
-    ~Big() { mpz_clear(v_); }
-
-    mpz_t* get() { return &v_; }
-    const mpz_t* get() const { return &v_; }
-    std::string str() const {
-        char* text = mpz_get_str(nullptr, 10, v_);
-        std::string s(text);
-        void (*release)(void*, size_t);
-        mp_get_memory_functions(nullptr, nullptr, &release);
-        release(text, s.size() + 1);
-        return s;
-    }
-
-    friend Big operator+(const Big& a, const Big& b) {
-        Big r;
-        mpz_add(r.v_, a.v_, b.v_);
-        return r;
-    }
-    friend Big operator-(const Big& a, const Big& b) {
-        Big r;
-        mpz_sub(r.v_, a.v_, b.v_);
-        return r;
-    }
-    friend Big operator*(const Big& a, const Big& b) {
-        Big r;
-        mpz_mul(r.v_, a.v_, b.v_);
-        return r;
-    }
-    friend bool operator==(const Big& a, const Big& b) { return mpz_cmp(a.v_, b.v_) == 0; }
-
-private:
-    mpz_t v_;
-};
-
-const Big& prime() {
-    static const Big p(kPrime);
-    return p;
-}
-
-Big modP(const Big& v) {
-    Big r;
-    mpz_fdiv_r(*r.get(), *v.get(), *prime().get());
-    return r;
-}
-
-Big divModP(const Big& a, const Big& b) {
-    Big inverse;
-    EXPECT_NE(mpz_invert(*inverse.get(), *b.get(), *prime().get()), 0);
-    return modP(a * inverse);
-}
-
-Big power2(unsigned long k) {
-    Big r;
-    mpz_ui_pow_ui(*r.get(), 2, k);
-    return r;
-}
 
 // Uniform values below p from a fixed seed, so every run sees the same ones.
 class Random {
 public:
-    explicit Random(unsigned long seed) {
-        gmp_randinit_mt(state_);
-        gmp_randseed_ui(state_, seed);
-    }
-    ~Random() { gmp_randclear(state_); }
-    Random(const Random&) = delete;
-    Random& operator=(const Random&) = delete;
-
-    Big belowP() {
-        Big r;
-        mpz_urandomm(*r.get(), state_, *prime().get());
-        return r;
-    }
+    explicit Random(unsigned long seed) { state_.seed(seed); }
+    mpz_class belowP() { return state_.get_z_range(kP); }
 
 private:
-    gmp_randstate_t state_;
+    gmp_randclass state_{gmp_randinit_mt};
 };
 
 // Element `at` of a signal, through the context's own lookups: each index weighs by the
 // sizes entry after its dimension's.
-int32_t signalOf(Tarvex_CalcWit& ctx, int32_t component, uint64_t key,
+int32_t signalOf(CircuitRun& run, int32_t component, uint64_t key,
                  std::initializer_list<int32_t> at = {}) {
-    const int32_t* sizes = ctx.getSignalSizes(component, key);
-    int32_t s = ctx.getSignalOffset(component, key);
+    const int32_t* sizes = run.ctx.getSignalSizes(component, key);
+    int32_t s = run.ctx.getSignalOffset(component, key);
     for (int32_t k : at) s += k * *++sizes;
     return s;
-}
-
-Big load(Tarvex_CalcWit& ctx, int32_t component, int32_t signal) {
-    Big v;
-    ctx.getSignal(component, signal, v.get());
-    return v;
-}
-
-void put(Tarvex_CalcWit& ctx, int32_t component, int32_t signal, const Big& value) {
-    ctx.setSignal(component, signal, value.get());
 }
 
 // ---- MultiMux4: component 67, the multiplexer of the first segment's window 0.
 
 constexpr int32_t kMux = 67;
 
-using Choices = std::array<std::array<Big, 16>, 2>;
-using Selectors = std::array<Big, 4>;
+using Choices = std::array<std::array<mpz_class, 16>, 2>;
+using Selectors = std::array<mpz_class, 4>;
 
 Choices randomChoices(unsigned long seed) {
     Random random(seed);
     Choices c;
-    std::set<std::string> seen;
+    std::set<mpz_class> seen;
     for (auto& coordinate : c) {
-        for (Big& choice : coordinate) {
+        for (mpz_class& choice : coordinate) {
             choice = random.belowP();
-            seen.insert(choice.str());
+            seen.insert(choice);
         }
     }
     EXPECT_EQ(seen.size(), 32u) << "choices must be distinct to tell them apart";
     return c;
 }
 
-// Stores the choices, then the selectors; the last selector completes the component. When
-// `trace` is given it records that last store and everything the component stores.
-void runMux(Tarvex_CalcWit& ctx, const Choices& c, const Selectors& s,
-            std::vector<int32_t>* trace = nullptr) {
+// Stores the choices, then the selectors; the last selector completes the component. The trace is
+// left with that last store and everything the component stores.
+void runMux(CircuitRun& run, const Choices& c, const Selectors& s) {
     for (int i = 0; i < 2; ++i) {
         for (int j = 0; j < 16; ++j)
-            put(ctx, kMux, signalOf(ctx, kMux, key::muxChoices, {i, j}), c[i][j]);
+            run.store(kMux, signalOf(run, kMux, key::muxChoices, {i, j}), c[i][j]);
     }
-    for (int k = 0; k < 3; ++k) put(ctx, kMux, signalOf(ctx, kMux, key::muxSelect, {k}), s[k]);
-    ctx.storeTrace = trace;
-    put(ctx, kMux, signalOf(ctx, kMux, key::muxSelect, {3}), s[3]);
-    ctx.storeTrace = nullptr;
+    for (int k = 0; k < 3; ++k) run.store(kMux, signalOf(run, kMux, key::muxSelect, {k}), s[k]);
+    run.trace.clear();
+    run.store(kMux, signalOf(run, kMux, key::muxSelect, {3}), s[3]);
 }
 
-Big muxSignal(Tarvex_CalcWit& ctx, uint64_t key, std::initializer_list<int32_t> at = {}) {
-    return load(ctx, kMux, signalOf(ctx, kMux, key, at));
+mpz_class muxSignal(CircuitRun& run, uint64_t key, std::initializer_list<int32_t> at = {}) {
+    return run.load(signalOf(run, kMux, key, at));
 }
 
 // The multilinear polynomial the multiplexer evaluates: sum over m of c[m] times, for each
 // selector k, s_k when bit k of m is set and 1 - s_k when it is not.
-Big multilinear(const std::array<Big, 16>& c, const Selectors& s) {
-    Big sum = 0;
+mpz_class multilinear(const std::array<mpz_class, 16>& c, const Selectors& s) {
+    mpz_class sum = 0;
     for (int m = 0; m < 16; ++m) {
-        Big weight = c[m];
-        for (int k = 0; k < 4; ++k) weight = weight * (((m >> k) & 1) ? s[k] : Big(1) - s[k]);
+        mpz_class weight = c[m];
+        for (int k = 0; k < 4; ++k) weight *= ((m >> k) & 1) ? s[k] : mpz_class(1 - s[k]);
         sum = sum + weight;
     }
     return modP(sum);
@@ -187,24 +96,24 @@ TEST(MultiMux4, EveryBitPatternPicksItsChoice) {
     };
     std::vector<Case> cases;
     for (int m = 0; m < 16; ++m) {
-        cases.push_back({{Big(m & 1), Big((m >> 1) & 1), Big((m >> 2) & 1), Big((m >> 3) & 1)}, m});
+        cases.push_back({{m & 1, (m >> 1) & 1, (m >> 2) & 1, (m >> 3) & 1}, m});
     }
     for (const auto& [selectors, chosen] : cases) {
         SCOPED_TRACE("choice " + std::to_string(chosen));
-        Tarvex_CalcWit ctx(&_circuit);
-        runMux(ctx, c, selectors);
-        EXPECT_EQ(muxSignal(ctx, key::out, {0}).str(), c[0][chosen].str());
-        EXPECT_EQ(muxSignal(ctx, key::out, {1}).str(), c[1][chosen].str());
+        CircuitRun run;
+        runMux(run, c, selectors);
+        EXPECT_EQ(muxSignal(run, key::out, {0}), c[0][chosen]);
+        EXPECT_EQ(muxSignal(run, key::out, {1}), c[1][chosen]);
     }
 }
 
 TEST(MultiMux4, SelectorTwoIsTakenAsItIs) {
     const Choices c = randomChoices(20260102);
-    Tarvex_CalcWit ctx(&_circuit);
-    runMux(ctx, c, {Big(2), Big(0), Big(0), Big(0)});
+    CircuitRun run;
+    runMux(run, c, {2, 0, 0, 0});
 
     for (uint64_t product : {key::prod10, key::prod20, key::prod21, key::prod210}) {
-        EXPECT_EQ(muxSignal(ctx, product).str(), "0");
+        EXPECT_EQ(muxSignal(run, product), 0);
     }
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE("coordinate " + std::to_string(i));
@@ -212,14 +121,14 @@ TEST(MultiMux4, SelectorTwoIsTakenAsItIs) {
         struct Case {
             const char* name;
             uint64_t key;
-            Big expected;
+            mpz_class expected;
         };
         const std::vector<Case> cases = {
-            {"term30", key::term30, modP(Big(2) * (x[9] - x[8] - x[1] + x[0]))},
-            {"term0", key::term0, modP(Big(2) * (x[1] - x[0]))},
+            {"term30", key::term30, modP(2 * (x[9] - x[8] - x[1] + x[0]))},
+            {"term0", key::term0, modP(2 * (x[1] - x[0]))},
             {"term3", key::term3, modP(x[8] - x[0])},
             {"termBase", key::termBase, x[0]},
-            {"out", key::out, modP(Big(2) * x[1] - x[0])},
+            {"out", key::out, modP(2 * x[1] - x[0])},
             {"term3210", key::term3210, 0},
             {"term321", key::term321, 0},
             {"term320", key::term320, 0},
@@ -235,7 +144,7 @@ TEST(MultiMux4, SelectorTwoIsTakenAsItIs) {
         };
         for (const auto& [name, termKey, expected] : cases) {
             SCOPED_TRACE(name);
-            EXPECT_EQ(muxSignal(ctx, termKey, {i}).str(), expected.str());
+            EXPECT_EQ(muxSignal(run, termKey, {i}), expected);
         }
     }
 }
@@ -244,84 +153,51 @@ TEST(MultiMux4, ArbitrarySelectorsFollowThePolynomial) {
     const Choices c = randomChoices(20260103);
     Random random(20260104);
     const Selectors s = {random.belowP(), random.belowP(), random.belowP(), random.belowP()};
-    Tarvex_CalcWit ctx(&_circuit);
-    runMux(ctx, c, s);
+    CircuitRun run;
+    runMux(run, c, s);
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE("coordinate " + std::to_string(i));
-        EXPECT_EQ(muxSignal(ctx, key::term3, {i}).str(), modP(c[i][8] - c[i][0]).str());
-        EXPECT_EQ(muxSignal(ctx, key::termBase, {i}).str(), c[i][0].str());
-        EXPECT_EQ(muxSignal(ctx, key::out, {i}).str(), multilinear(c[i], s).str());
+        EXPECT_EQ(muxSignal(run, key::term3, {i}), modP(c[i][8] - c[i][0]));
+        EXPECT_EQ(muxSignal(run, key::termBase, {i}), c[i][0]);
+        EXPECT_EQ(muxSignal(run, key::out, {i}), multilinear(c[i], s));
     }
 }
 
 TEST(MultiMux4, StoresProductsThenEachCoordinateInOrder) {
-    Tarvex_CalcWit ctx(&_circuit);
-    std::vector<int32_t> trace;
-    runMux(ctx, randomChoices(20260105), {Big(1), Big(0), Big(1), Big(1)}, &trace);
+    CircuitRun run;
+    runMux(run, randomChoices(20260105), {1, 0, 1, 1});
 
-    std::vector<int32_t> expected = {signalOf(ctx, kMux, key::muxSelect, {3})};
+    std::vector<int32_t> expected = {signalOf(run, kMux, key::muxSelect, {3})};
     for (uint64_t product : {key::prod10, key::prod20, key::prod21, key::prod210}) {
-        expected.push_back(signalOf(ctx, kMux, product));
+        expected.push_back(signalOf(run, kMux, product));
     }
     const uint64_t rows[] = {key::term3210, key::term321, key::term320, key::term310, key::term32,
                              key::term31,   key::term30,  key::term3,   key::term210, key::term21,
                              key::term20,   key::term10,  key::term2,   key::term1,   key::term0,
                              key::termBase, key::out};
     for (int i = 0; i < 2; ++i) {
-        for (uint64_t row : rows) expected.push_back(signalOf(ctx, kMux, row, {i}));
+        for (uint64_t row : rows) expected.push_back(signalOf(run, kMux, row, {i}));
     }
     ASSERT_EQ(expected.size(), 1u + 38u);
-    EXPECT_EQ(trace, expected);
+    EXPECT_EQ(run.trace, expected);
 }
 
 // ---- BabyAdd: component 68, the adder of the first segment's window 0.
 
 constexpr int32_t kAdder = 68;
 
-struct Point {
-    Big x;
-    Big y;
-};
-
-const Point kNeutral{0, 1};
-const Point kB1{
-    Big("10457101036533406547632367118273992217979173478358440826365724437999023779287"),
-    Big("19824078218392094440610104313265183977899662750282163392862422243483260492317")};
-const Point kB2{
-    Big("2671756056509184035029146175565761955751135805354291559563293617232983272177"),
-    Big("2663205510731142763556352975002641716101654201788071096152948830924149045094")};
-const Big kA(168700);
-const Big kD(168696);
-
-bool onCurve(const Point& q) {
-    const Big xx = q.x * q.x;
-    const Big yy = q.y * q.y;
-    return modP(kA * xx + yy) == modP(Big(1) + kD * xx * yy);
-}
-
-// The twisted Edwards addition law, computed directly.
-Point addByLaw(const Point& l, const Point& r) {
-    const Big cross = modP(kD * l.x * r.x * l.y * r.y);
-    return {divModP(l.x * r.y + l.y * r.x, Big(1) + cross),
-            divModP(l.y * r.y - kA * l.x * r.x, Big(1) - cross)};
-}
-
-Point runAdder(Tarvex_CalcWit& ctx, const Point& left, const Point& right,
-               std::vector<int32_t>* trace = nullptr) {
-    put(ctx, kAdder, signalOf(ctx, kAdder, key::leftX), left.x);
-    put(ctx, kAdder, signalOf(ctx, kAdder, key::leftY), left.y);
-    put(ctx, kAdder, signalOf(ctx, kAdder, key::rightX), right.x);
-    ctx.storeTrace = trace;
-    put(ctx, kAdder, signalOf(ctx, kAdder, key::rightY), right.y);
-    ctx.storeTrace = nullptr;
-    return {load(ctx, kAdder, signalOf(ctx, kAdder, key::sumX)),
-            load(ctx, kAdder, signalOf(ctx, kAdder, key::sumY))};
+Point runAdder(CircuitRun& run, const Point& left, const Point& right) {
+    run.store(kAdder, signalOf(run, kAdder, key::leftX), left.x);
+    run.store(kAdder, signalOf(run, kAdder, key::leftY), left.y);
+    run.store(kAdder, signalOf(run, kAdder, key::rightX), right.x);
+    run.trace.clear();
+    run.store(kAdder, signalOf(run, kAdder, key::rightY), right.y);
+    return {run.load(signalOf(run, kAdder, key::sumX)), run.load(signalOf(run, kAdder, key::sumY))};
 }
 
 TEST(BabyAdd, AddsPointsOfTheCurve) {
     ASSERT_TRUE(onCurve(kB1));
     ASSERT_TRUE(onCurve(kB2));
-    const Point negB1{modP(prime() - kB1.x), kB1.y};
     struct Case {
         const char* name;
         Point left;
@@ -331,50 +207,48 @@ TEST(BabyAdd, AddsPointsOfTheCurve) {
     const std::vector<Case> cases = {
         {"right neutral", kB1, kNeutral, kB1},
         {"left neutral", kNeutral, kB2, kB2},
-        {"point plus its negative", kB1, negB1, kNeutral},
-        {"doubling", kB2, kB2, addByLaw(kB2, kB2)},
-        {"two base points", kB1, kB2, addByLaw(kB1, kB2)},
+        {"point plus its negative", kB1, negated(kB1), kNeutral},
+        {"doubling", kB2, kB2, kB2 + kB2},
+        {"two base points", kB1, kB2, kB1 + kB2},
     };
     for (const auto& [name, left, right, expected] : cases) {
         SCOPED_TRACE(name);
-        Tarvex_CalcWit ctx(&_circuit);
-        const Point sum = runAdder(ctx, left, right);
-        EXPECT_EQ(sum.x.str(), expected.x.str());
-        EXPECT_EQ(sum.y.str(), expected.y.str());
+        CircuitRun run;
+        const Point sum = runAdder(run, left, right);
+        EXPECT_EQ(sum, expected);
         EXPECT_TRUE(onCurve(sum));
     }
 }
 
 TEST(BabyAdd, ProductsWithTheNeutralPointOnTheRight) {
-    Tarvex_CalcWit ctx(&_circuit);
-    runAdder(ctx, kB1, kNeutral);
+    CircuitRun run;
+    runAdder(run, kB1, kNeutral);
     struct Case {
         const char* name;
         uint64_t key;
-        Big expected;
+        mpz_class expected;
     };
     const std::vector<Case> cases = {
         {"prodXY", key::prodXY, kB1.x},
         {"prodYX", key::prodYX, 0},
         {"prodCross", key::prodCross, 0},
-        {"prodMixed", key::prodMixed, modP(kB1.y - kA * kB1.x)},
+        {"prodMixed", key::prodMixed, modP(kB1.y - kCurveA * kB1.x)},
     };
     for (const auto& [name, productKey, expected] : cases) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(load(ctx, kAdder, signalOf(ctx, kAdder, productKey)).str(), expected.str());
+        EXPECT_EQ(run.load(signalOf(run, kAdder, productKey)), expected);
     }
 }
 
 TEST(BabyAdd, StoresSixValuesInOrder) {
-    Tarvex_CalcWit ctx(&_circuit);
-    std::vector<int32_t> trace;
-    runAdder(ctx, kB1, kB2, &trace);
-    std::vector<int32_t> expected = {signalOf(ctx, kAdder, key::rightY)};
+    CircuitRun run;
+    runAdder(run, kB1, kB2);
+    std::vector<int32_t> expected = {signalOf(run, kAdder, key::rightY)};
     for (uint64_t k :
          {key::prodXY, key::prodYX, key::prodMixed, key::prodCross, key::sumX, key::sumY}) {
-        expected.push_back(signalOf(ctx, kAdder, k));
+        expected.push_back(signalOf(run, kAdder, k));
     }
-    EXPECT_EQ(trace, expected);
+    EXPECT_EQ(run.trace, expected);
 }
 
 // ---- Num2Bits: component 382, the splitter of in[0].
@@ -384,55 +258,47 @@ constexpr int kBits = 250;
 
 TEST(Num2Bits, SplitsInRangeAndRejectsTheRest) {
     Random random(20260106);
-    Big inRange;
-    mpz_fdiv_r_2exp(*inRange.get(), *random.belowP().get(), kBits);
+    const mpz_class inRange = random.belowP() % power(2, kBits);
     const std::string sumLabel = "Constraint doesn't match, circuits/bitify:35:4. ";
     struct Case {
         const char* name;
-        Big value;
+        mpz_class value;
         std::string failure;  // empty when the value lies in [0, 2^250)
     };
-    Big lowBitsOfP;
-    mpz_fdiv_r_2exp(*lowBitsOfP.get(), *prime().get(), kBits);
+    const mpz_class lowBitsOfP = kP % power(2, kBits);
     const std::vector<Case> cases = {
         {"zero", 0, ""},
-        {"all ones", power2(kBits) - 1, ""},
+        {"all ones", power(2, kBits) - 1, ""},
         {"random in range", inRange, ""},
-        {"two to the 250", power2(kBits), sumLabel + "0 != " + power2(kBits).str()},
-        {"the prime", prime(), sumLabel + lowBitsOfP.str() + " != " + kPrime},
+        {"two to the 250", power(2, kBits), sumLabel + "0 != " + power(2, kBits).get_str()},
+        {"the prime", kP, sumLabel + lowBitsOfP.get_str() + " != " + kPrime},
         {"minus one", -1, sumLabel + "1 != -1"},
         {"minus five", -5, sumLabel + "5 != -5"},
     };
     for (const auto& [name, value, failure] : cases) {
         SCOPED_TRACE(name);
-        Tarvex_CalcWit ctx(&_circuit);
-        std::vector<int32_t> trace;
-        ctx.storeTrace = &trace;
-        const int32_t in = signalOf(ctx, kSplitter, key::in);
+        CircuitRun run;
+        const int32_t in = signalOf(run, kSplitter, key::in);
         ASSERT_EQ(in, 12607);
         if (failure.empty()) {
-            put(ctx, kSplitter, in, value);
+            run.store(kSplitter, in, value);
         } else {
             try {
-                put(ctx, kSplitter, in, value);
+                run.store(kSplitter, in, value);
                 ADD_FAILURE() << "no constraint failure";
             } catch (const std::runtime_error& e) {
                 EXPECT_EQ(e.what(), failure);
             }
         }
-        ctx.storeTrace = nullptr;
 
         // Every bit is stored before the sum is checked; a negative value gives its magnitude's.
         std::vector<int32_t> expectedTrace = {in};
-        Big magnitude;
-        mpz_abs(*magnitude.get(), *value.get());
         for (int i = 0; i < kBits; ++i) {
-            const int32_t bit = signalOf(ctx, kSplitter, key::out, {i});
+            const int32_t bit = signalOf(run, kSplitter, key::out, {i});
             expectedTrace.push_back(bit);
-            const std::string expected = mpz_tstbit(*magnitude.get(), i) ? "1" : "0";
-            ASSERT_EQ(load(ctx, kSplitter, bit).str(), expected) << "bit " << i;
+            ASSERT_EQ(run.load(bit), bitOf(abs(value), i)) << "bit " << i;
         }
-        EXPECT_EQ(trace, expectedTrace);
+        EXPECT_EQ(run.trace, expectedTrace);
     }
 }
 

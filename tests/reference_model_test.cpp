@@ -1,6 +1,5 @@
 // An independent model of the whole witness, computed here from the curve and multiplexer
 // formulas and the witness order, compared with the witness the circuit computes.
-#include <gmp.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,90 +8,28 @@
 #include <vector>
 
 #include "c/calcwit.hpp"
+#include "tests/support/circuit_run.hpp"
+#include "tests/support/curve.hpp"
+
+using namespace support;
 
 namespace {
 
-class Num {
-public:
-    Num() { mpz_init(v); }
-    explicit Num(const char* text) { mpz_init_set_str(v, text, 10); }
-    Num(const Num& o) { mpz_init_set(v, o.v); }
-    Num& operator=(const Num& o) {
-        mpz_set(v, o.v);
-        return *this;
-    }
-    ~Num() { mpz_clear(v); }
-    std::string str() const {
-        std::vector<char> buf(mpz_sizeinbase(v, 10) + 2);
-        mpz_get_str(buf.data(), 10, v);
-        return buf.data();
-    }
-    mpz_t v;
-};
-
-const Num P("21888242871839275222246405745257275088548364400416034343698204186575808495617");
-const Num A("168700");
-const Num D("168696");
-
-Num mod(const Num& x) {
-    Num r;
-    mpz_fdiv_r(r.v, x.v, P.v);
-    return r;
-}
-Num operator+(const Num& x, const Num& y) {
-    Num r;
-    mpz_add(r.v, x.v, y.v);
-    return mod(r);
-}
-Num operator-(const Num& x, const Num& y) {
-    Num r;
-    mpz_sub(r.v, x.v, y.v);
-    return mod(r);
-}
-Num operator*(const Num& x, const Num& y) {
-    Num r;
-    mpz_mul(r.v, x.v, y.v);
-    return mod(r);
-}
-Num operator/(const Num& x, const Num& y) {
-    Num inv;
-    EXPECT_NE(mpz_invert(inv.v, y.v, P.v), 0);
-    return x * inv;
-}
-Num small(long x) {
-    Num r;
-    mpz_set_si(r.v, x);
-    return mod(r);
-}
-
-struct Point {
-    Num x, y;
-};
-
 // What one BabyAdd computes: its four products and the sum.
 struct Addition {
-    Num prodXY, prodYX, prodMixed, prodCross;
+    mpz_class prodXY, prodYX, prodMixed, prodCross;
     Point sum;
 };
 
 Addition add(const Point& l, const Point& r) {
     Addition a;
-    a.prodXY = l.x * r.y;
-    a.prodYX = l.y * r.x;
-    a.prodMixed = (l.y - A * l.x) * (r.x + r.y);
-    a.prodCross = a.prodXY * a.prodYX;
-    a.sum.x = (a.prodXY + a.prodYX) / (small(1) + D * a.prodCross);
-    a.sum.y = (l.y * r.y - A * l.x * r.x) / (small(1) - D * a.prodCross);
+    a.prodXY = modP(l.x * r.y);
+    a.prodYX = modP(l.y * r.x);
+    a.prodMixed = modP((l.y - kCurveA * l.x) * (r.x + r.y));
+    a.prodCross = modP(a.prodXY * a.prodYX);
+    a.sum = l + r;
     return a;
 }
-
-const Point kNeutral{small(0), small(1)};
-const Point kB1{
-    Num("10457101036533406547632367118273992217979173478358440826365724437999023779287"),
-    Num("19824078218392094440610104313265183977899662750282163392862422243483260492317")};
-const Point kB2{
-    Num("2671756056509184035029146175565761955751135805354291559563293617232983272177"),
-    Num("2663205510731142763556352975002641716101654201788071096152948830924149045094")};
 
 // The 16 multiples of 16^w·B for every window w.
 std::vector<std::array<Point, 16>> windowTables(const Point& base) {
@@ -100,32 +37,32 @@ std::vector<std::array<Point, 16>> windowTables(const Point& base) {
     Point w = base;
     for (auto& table : tables) {
         table[0] = kNeutral;
-        for (int m = 1; m < 16; ++m) table[m] = add(table[m - 1], w).sum;
-        for (int i = 0; i < 4; ++i) w = add(w, w).sum;
+        for (int m = 1; m < 16; ++m) table[m] = table[m - 1] + w;
+        for (int i = 0; i < 4; ++i) w = w + w;
     }
     return tables;
 }
 
 // Coefficient of the monomial of the selectors in `set` (bit k for selector k): the choices
 // whose bits lie in the set, signed by the parity of the selectors they lack.
-Num bracket(const std::array<Num, 16>& c, int set) {
-    Num sum = small(0);
+mpz_class bracket(const std::array<mpz_class, 16>& c, int set) {
+    mpz_class sum = 0;
     for (int j = 0; j < 16; ++j) {
         if ((j & ~set) != 0) continue;
         const bool negative = __builtin_popcount(set & ~j) % 2 == 1;
-        sum = negative ? sum - c[j] : sum + c[j];
+        sum += (negative ? -1 : 1) * c[j];
     }
     return sum;
 }
 
 // The witness values of one window, in witness order, and its outgoing point.
 Point windowWitness(const Point& in, const std::array<int, 4>& s,
-                    const std::array<Point, 16>& table, bool withSum, std::vector<Num>& out) {
-    std::array<Num, 4> sel;
-    for (int k = 0; k < 4; ++k) sel[k] = small(s[k]);
-    const Num prod10 = sel[1] * sel[0], prod20 = sel[2] * sel[0], prod21 = sel[2] * sel[1];
-    const Num prod210 = prod21 * sel[0];
-    auto multiplier = [&](int set) {
+                    const std::array<Point, 16>& table, bool withSum, std::vector<mpz_class>& out) {
+    std::array<mpz_class, 4> sel;
+    for (int k = 0; k < 4; ++k) sel[k] = s[k];
+    const mpz_class prod10 = sel[1] * sel[0], prod20 = sel[2] * sel[0], prod21 = sel[2] * sel[1];
+    const mpz_class prod210 = prod21 * sel[0];
+    auto multiplier = [&](int set) -> mpz_class {
         switch (set & 7) {
             case 7:
                 return prod210;
@@ -142,7 +79,7 @@ Point windowWitness(const Point& in, const std::array<int, 4>& s,
             case 1:
                 return sel[0];
         }
-        return small(1);
+        return 1;
     };
     const int m = s[0] + 2 * s[1] + 4 * s[2] + 8 * s[3];
     const Addition sum = add(in, table[m]);
@@ -152,35 +89,31 @@ Point windowWitness(const Point& in, const std::array<int, 4>& s,
     }
     out.push_back(table[m].x);
     out.push_back(table[m].y);
-    std::array<std::array<Num, 16>, 2> choices;
+    std::array<std::array<mpz_class, 16>, 2> choices;
     for (int j = 0; j < 16; ++j) {
         choices[0][j] = table[j].x;
         choices[1][j] = table[j].y;
     }
     // term3210 ... term30, then term210 ... term0: the sets in witness order.
     for (int set : {15, 14, 13, 11, 12, 10, 9, 7, 6, 5, 3, 4, 2, 1}) {
-        for (int i = 0; i < 2; ++i) out.push_back(bracket(choices[i], set) * multiplier(set));
+        for (int i = 0; i < 2; ++i) out.push_back(modP(bracket(choices[i], set) * multiplier(set)));
     }
-    for (const Num* v : {&prod10, &prod20, &prod21, &prod210}) out.push_back(*v);
-    for (const Num* v : {&sum.prodXY, &sum.prodYX, &sum.prodMixed, &sum.prodCross}) {
+    for (const mpz_class* v : {&prod10, &prod20, &prod21, &prod210}) out.push_back(*v);
+    for (const mpz_class* v : {&sum.prodXY, &sum.prodYX, &sum.prodMixed, &sum.prodCross}) {
         out.push_back(*v);
     }
     return sum.sum;
 }
 
-int bitOf(const Num& v, int i) {
-    return mpz_tstbit(v.v, i);
-}
-
 // The whole witness of inputs in0 and in1 (both in [0, 2^250)).
-std::vector<Num> modelWitness(const Num& in0, const Num& in1) {
+std::vector<mpz_class> modelWitness(const mpz_class& in0, const mpz_class& in1) {
     static const auto tables1 = windowTables(kB1);
     static const auto tables2 = windowTables(kB2);
-    std::vector<Num> segmentValues[2];
+    std::vector<mpz_class> segmentValues[2];
     Point point = kNeutral;
     Point afterFirst;
     for (int seg = 0; seg < 2; ++seg) {
-        const Num& scalar = seg == 0 ? in0 : in1;
+        const mpz_class& scalar = seg == 0 ? in0 : in1;
         for (int w = 0; w < 63; ++w) {
             std::array<int, 4> s;
             for (int k = 0; k < 4; ++k) s[k] = 4 * w + k < 250 ? bitOf(scalar, 4 * w + k) : 0;
@@ -189,9 +122,9 @@ std::vector<Num> modelWitness(const Num& in0, const Num& in1) {
         }
         if (seg == 0) afterFirst = point;
     }
-    std::vector<Num> witness = {small(1), point.x, point.y, in0, in1};
-    for (const Num* scalar : {&in0, &in1}) {
-        for (int i = 1; i < 250; ++i) witness.push_back(small(bitOf(*scalar, i)));
+    std::vector<mpz_class> witness = {1, point.x, point.y, in0, in1};
+    for (const mpz_class* scalar : {&in0, &in1}) {
+        for (int i = 1; i < 250; ++i) witness.push_back(bitOf(*scalar, i));
     }
     witness.push_back(afterFirst.x);
     witness.push_back(afterFirst.y);
@@ -203,34 +136,27 @@ std::vector<Num> modelWitness(const Num& in0, const Num& in1) {
 TEST(ReferenceModel, WholeWitnessMatches) {
     std::mt19937_64 random(20261226);
     auto randomScalar = [&] {
-        Num v = small(0);
+        mpz_class v = 0;
         for (int i = 0; i < 250; ++i) {
-            if (random() & 1) mpz_setbit(v.v, i);
+            if (random() & 1) v += power(2, i);
         }
         return v;
     };
-    Num top;
-    mpz_ui_pow_ui(top.v, 2, 250);
-    mpz_sub_ui(top.v, top.v, 1);
-    const std::vector<std::pair<Num, Num>> inputs = {
-        {small(0), small(0)}, {small(1), small(2)}, {top, top}, {randomScalar(), randomScalar()}};
+    const mpz_class top = power(2, 250) - 1;
+    const std::vector<std::pair<mpz_class, mpz_class>> inputs = {
+        {0, 0}, {1, 2}, {top, top}, {randomScalar(), randomScalar()}};
     for (const auto& [in0, in1] : inputs) {
-        SCOPED_TRACE(in0.str() + ", " + in1.str());
-        const std::vector<Num> expected = modelWitness(in0, in1);
+        SCOPED_TRACE(in0.get_str() + ", " + in1.get_str());
+        const std::vector<mpz_class> expected = modelWitness(in0, in1);
         ASSERT_EQ(expected.size(), 5541u);
-        Tarvex_CalcWit ctx(&_circuit);
-        ::testing::internal::CaptureStdout();
-        ctx.setSignal(0, 1, &in0.v);
-        ctx.setSignal(0, 2, &in1.v);
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Log: 3\nLog: 3\n");
-        Num value;
+        CircuitRun run(in0, in1);
+        EXPECT_EQ(run.logs, "Log: 3\nLog: 3\n");
         int mismatches = 0;
         for (int32_t w = 0; w < _circuit.witnessCount && mismatches < 5; ++w) {
-            ctx.getWitness(w, &value.v);
-            if (value.str() != expected[w].str()) {
+            if (run.witness(w) != expected[w]) {
                 ++mismatches;
-                ADD_FAILURE() << "position " << w << ": " << value.str()
-                              << " != " << expected[w].str();
+                ADD_FAILURE() << "position " << w << ": " << run.witness(w)
+                              << " != " << expected[w];
             }
         }
     }

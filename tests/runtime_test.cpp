@@ -1,14 +1,17 @@
 // The name keys, the lookup rule and the calculation context, on a small description written
 // for these tests: an outer component whose last input runs it, and an inner one it feeds.
-#include <gmp.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "c/calcwit.hpp"
 #include "c/utils.hpp"
+#include "tests/support/circuit_run.hpp"
+
+using namespace support;
 
 namespace {
 
@@ -128,33 +131,12 @@ const Tarvex_Component components[] = {
 };
 const uint32_t mapIsInput[] = {(1u << 1) | (1u << 2) | (1u << 6)};
 const int32_t wit2sig[] = {0, 3, 1, 2, 7};
-const Tarvex_Circuit fixture = {
-    8,
-    2,
-    2,
-    1,
-    5,
-    wit2sig,
-    components,
-    mapIsInput,
-    "21888242871839275222246405745257275088548364400416034343698204186575808495617"};
+const Tarvex_Circuit fixture = {8, 2, 2, 1, 5, wit2sig, components, mapIsInput, kPrime.c_str()};
 
-class ContextTest : public ::testing::Test {
+class ContextTest : public ::testing::Test, protected CircuitRun {
 protected:
-    ContextTest() : ctx(&fixture) {
-        events = Events();
-        mpz_init(v);
-    }
-    ~ContextTest() override { mpz_clear(v); }
+    ContextTest() : CircuitRun(&fixture) { events = Events(); }
 
-    void store(int32_t component, int32_t signal, long value) {
-        mpz_set_si(v, value);
-        ctx.setSignal(component, signal, &v);
-    }
-    long load(int32_t signal) {
-        ctx.getSignal(0, signal, &v);
-        return mpz_get_si(v);
-    }
     std::string lookupError(uint64_t key, bool asComponent) {
         try {
             if (asComponent) {
@@ -167,28 +149,28 @@ protected:
         }
         return "no error";
     }
-
-    Tarvex_CalcWit ctx;
-    mpz_t v;
 };
 
 TEST_F(ContextTest, LookupFollowsTheProbeRule) {
     struct Case {
         const char* what;
         uint64_t key;
+        Tarvex_EntryType type;
         int32_t offset;
     };
     const std::vector<Case> cases = {
-        {"key in its home slot", kA, 1},
-        {"key moved on by a collision", kC, 3},
-        {"probe wrapping past slot 255", kD, 4},
-        {"key passing a real entry in slot 0", kE, 5},
+        {"key in its home slot", kA, signalEntry, 1},
+        {"key at home in slot 255", kC, signalEntry, 3},
+        {"key moved on by a collision", kB, componentEntry, 1},
+        {"probe wrapping past slot 255", kD, signalEntry, 4},
+        {"key passing a real entry in slot 0", kE, signalEntry, 5},
     };
-    for (const auto& [what, key, offset] : cases) {
+    for (const auto& [what, key, type, offset] : cases) {
         SCOPED_TRACE(what);
-        EXPECT_EQ(ctx.getSignalOffset(0, key), offset);
+        EXPECT_EQ(
+            type == signalEntry ? ctx.getSignalOffset(0, key) : ctx.getSubComponentOffset(0, key),
+            offset);
     }
-    EXPECT_EQ(ctx.getSubComponentOffset(0, kInner), 1);
     EXPECT_EQ(ctx.getSignalOffset(1, kValue), 6);  // a real entry in slot 0, found at home
     EXPECT_EQ(ctx.getSignalOffset(1, kA), 7);      // the same key, another template's entry
     EXPECT_EQ(ctx.getSignalSizes(0, kA), sizes_2);
@@ -213,10 +195,9 @@ TEST_F(ContextTest, FreshContext) {
     EXPECT_EQ(ctx.pendingInputs[1], 1);
     EXPECT_EQ(ctx.fieldArith->primeBits, 254u);
     // Unstored witness signals read as 0 without stopping; signal 0 as 1.
-    const std::vector<long> witness = {1, 0, 0, 0, 0};
+    const std::vector<long> expected = {1, 0, 0, 0, 0};
     for (int32_t w = 0; w < fixture.witnessCount; ++w) {
-        ctx.getWitness(w, &v);
-        EXPECT_EQ(mpz_get_si(v), witness[w]) << "position " << w;
+        EXPECT_EQ(witness(w), expected[w]) << "position " << w;
     }
 }
 
@@ -232,8 +213,7 @@ TEST_F(ContextTest, LastInputRunsTheComponentInsideItsStore) {
     EXPECT_EQ(events.currentAfterNestedRun, 0);  // restored for the caller's further lookups
     EXPECT_EQ(ctx.currentComponent, 0);
     EXPECT_EQ(load(3), 84);  // out = 2·(20 + 22), stored before setSignal returned
-    ctx.getWitness(4, &v);
-    EXPECT_EQ(mpz_get_si(v), 84);
+    EXPECT_EQ(witness(4), 84);
 }
 
 TEST_F(ContextTest, StoreOfANonInputCountsNothing) {
@@ -246,18 +226,13 @@ TEST_F(ContextTest, StoreOfANonInputCountsNothing) {
 }
 
 TEST_F(ContextTest, ValuesAreKeptUnreduced) {
-    mpz_set_str(v, "-21888242871839275222246405745257275088548364400416034343698204186575808495617",
-                10);
-    ctx.setSignal(0, 4, &v);
-    mpz_set_ui(v, 0);
-    ctx.getSignal(0, 4, &v);
-    EXPECT_EQ(mpz_sizeinbase(v, 2), 254u);
-    EXPECT_LT(mpz_sgn(v), 0);
+    mpz_class value = -kP;
+    store(0, 4, value);
+    value = 0;  // the context keeps a copy
+    EXPECT_EQ(load(4), -kP);
 }
 
 TEST_F(ContextTest, StoreTraceFollowsStores) {
-    std::vector<int32_t> trace;
-    ctx.storeTrace = &trace;
     store(0, 1, 1);
     store(0, 2, 2);
     const std::vector<int32_t> expected = {1, 2, 6, 7, 3};
@@ -277,8 +252,6 @@ TEST_F(ContextDeathTest, SignalRulesStopTheRun) {
 }
 
 TEST_F(ContextTest, CheckConstraintComparesIntegers) {
-    const std::string p =
-        "21888242871839275222246405745257275088548364400416034343698204186575808495617";
     struct Case {
         std::string a;
         std::string b;
@@ -287,46 +260,54 @@ TEST_F(ContextTest, CheckConstraintComparesIntegers) {
     };
     const std::vector<Case> cases = {
         {"7", "7", "here:1:1", ""},
-        {p, "0", "circuits/bitify:35:4",
-         "Constraint doesn't match, circuits/bitify:35:4. " + p + " != 0"},
+        {kPrime, "0", "circuits/bitify:35:4",
+         "Constraint doesn't match, circuits/bitify:35:4. " + kPrime + " != 0"},
         {"5", "-5", "x:2:3", "Constraint doesn't match, x:2:3. 5 != -5"},
     };
     for (const auto& [a, b, label, message] : cases) {
         SCOPED_TRACE(label);
-        mpz_t va, vb;
-        mpz_init_set_str(va, a.c_str(), 10);
-        mpz_init_set_str(vb, b.c_str(), 10);
         std::string raised;
         try {
-            ctx.checkConstraint(&va, &vb, label);
+            ctx.checkConstraint(raw(mpz_class(a)), raw(mpz_class(b)), label);
         } catch (const std::runtime_error& e) {
             raised = e.what();
         }
         EXPECT_EQ(raised, message);
-        mpz_clear(va);
-        mpz_clear(vb);
     }
 }
 
 TEST_F(ContextTest, LogPrintsDecimalLines) {
     ::testing::internal::CaptureStdout();
-    mpz_set_si(v, 3);
-    ctx.log(&v);
-    mpz_set_si(v, -5);
-    ctx.log(&v);
+    ctx.log(raw(mpz_class(3)));
+    ctx.log(raw(mpz_class(-5)));
     std::fflush(stdout);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Log: 3\nLog: -5\n");
 }
 
 TEST_F(ContextTest, BigIntGroups) {
-    mpz_t* empty = ctx.allocBigInts(0);
-    ctx.freeBigInts(empty, 0);
-    mpz_t* group = ctx.allocBigInts(32);
-    for (int i = 0; i < 32; ++i) {
-        EXPECT_EQ(mpz_sgn(group[i]), 0);
-        EXPECT_GE(group[i]->_mp_alloc * GMP_NUMB_BITS, 256);
+    // Each count twice: the second group of a pooled count is the first one again.
+    for (int32_t n : {0, 0, 1, 1, 32, 32, 33, 33}) {
+        SCOPED_TRACE(n);
+        mpz_t* group = ctx.allocBigInts(n);
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(mpz_sgn(group[i]), 0);
+            EXPECT_GE(group[i]->_mp_alloc * GMP_NUMB_BITS, 256);
+            mpz_set(group[i], kP.get_mpz_t());
+        }
+        ctx.freeBigInts(group, n);
     }
-    ctx.freeBigInts(group, 32);
 }
+
+#ifdef __SANITIZE_ADDRESS__
+TEST_F(ContextDeathTest, UseOfAGivenBackGroupIsReported) {
+    mpz_t* group = ctx.allocBigInts(2);
+    ctx.freeBigInts(group, 2);
+    EXPECT_DEATH(std::exit(ctx.fieldArith->isTrue(&group[1])),
+                 "AddressSanitizer: use-after-poison");
+    // A read and a write inside GMP, which is not instrumented.
+    EXPECT_DEATH(ctx.setSignal(0, 4, &group[1]), "AddressSanitizer");
+    EXPECT_DEATH(ctx.getSignal(0, 0, &group[0]), "AddressSanitizer");
+}
+#endif
 
 }  // namespace

@@ -14,6 +14,9 @@
 #include "c/utils.hpp"
 #include "circuit/functions.hpp"
 #include "circuit/keys.hpp"
+#include "tests/support/numbers.hpp"
+
+using namespace support;
 
 // One table of each kind: this file does not link unless their names are program-wide.
 extern const Tarvex_Component _components[];
@@ -48,8 +51,7 @@ TEST(CircuitTables, Record) {
     EXPECT_EQ(_circuit.inputCount, 2);
     EXPECT_EQ(_circuit.outputCount, 2);
     EXPECT_EQ(_circuit.witnessCount, 5541);
-    EXPECT_STREQ(_circuit.primeText,
-                 "21888242871839275222246405745257275088548364400416034343698204186575808495617");
+    EXPECT_EQ(_circuit.primeText, kPrime);
 }
 
 TEST(CircuitTables, TablesGoByTheirNames) {

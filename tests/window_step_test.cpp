@@ -1,45 +1,24 @@
 // The window step driven on the real tables: a window's selector bits and incoming point are
 // stored the way its parent stores them, and the store of in[1] runs it.
-#include <gmp.h>
 #include <gtest/gtest.h>
 
 #include <array>
-#include <string>
 #include <vector>
 
 #include "c/calcwit.hpp"
 #include "circuit/functions.hpp"
 #include "circuit/window_step.hpp"
+#include "tests/support/circuit_run.hpp"
+#include "tests/support/curve.hpp"
+
+using namespace support;
 
 namespace {
-
-const char* const kPrime =
-    "21888242871839275222246405745257275088548364400416034343698204186575808495617";
-
-struct Point {
-    std::string x;
-    std::string y;
-    bool operator==(const Point& o) const { return x == o.x && y == o.y; }
-};
-
-const Point kNeutral{"0", "1"};
 
 // Entry m of window w's table, from the table texts.
 Point entry(const char* const* const* segment, int w, int m) {
     if (m == 0) return kNeutral;
-    return {segment[w][2 * (m - 1)], segment[w][2 * (m - 1) + 1]};
-}
-
-Point negated(const Point& p) {
-    mpz_t x, prime;
-    mpz_init_set_str(x, p.x.c_str(), 10);
-    mpz_init_set_str(prime, kPrime, 10);
-    mpz_sub(x, prime, x);
-    std::vector<char> buf(mpz_sizeinbase(x, 10) + 2);
-    mpz_get_str(buf.data(), 10, x);
-    mpz_clear(x);
-    mpz_clear(prime);
-    return {buf.data(), p.y};
+    return {mpz_class(segment[w][2 * (m - 1)]), mpz_class(segment[w][2 * (m - 1) + 1])};
 }
 
 // Window w of a segment: its component index and the first signal of its block of 92.
@@ -54,38 +33,18 @@ Window secondSegment(int w) {
     return {193 + w, 6811 + 92 * w};
 }
 
-// A fresh context per run, so that each case stores every signal once.
-class WindowRun {
-public:
-    WindowRun() : ctx(&_circuit) { mpz_init(v); }
-    ~WindowRun() { mpz_clear(v); }
+// Selector bits first, then in[0] and in[1]: the last store runs the window, and starts the trace.
+void runWindow(CircuitRun& r, const Window& window, const std::array<int, 4>& selector,
+               const Point& in) {
+    for (int k = 0; k < 4; ++k) r.store(window.component, window.base + 2 + k, selector[k]);
+    r.store(window.component, window.base, in.x);
+    r.trace.clear();
+    r.store(window.component, window.base + 1, in.y);
+}
 
-    void store(int32_t component, int32_t signal, const std::string& value) {
-        mpz_set_str(v, value.c_str(), 10);
-        ctx.setSignal(component, signal, &v);
-    }
-    std::string load(int32_t signal) {
-        ctx.getSignal(0, signal, &v);
-        std::vector<char> buf(mpz_sizeinbase(v, 10) + 2);
-        mpz_get_str(buf.data(), 10, v);
-        return buf.data();
-    }
-    // Selector bits first, then in[0] and in[1]: the last store runs the window.
-    void run(const Window& window, const std::array<int, 4>& selector, const Point& in,
-             std::vector<int32_t>* trace = nullptr) {
-        for (int k = 0; k < 4; ++k) {
-            store(window.component, window.base + 2 + k, std::to_string(selector[k]));
-        }
-        store(window.component, window.base, in.x);
-        ctx.storeTrace = trace;
-        store(window.component, window.base + 1, in.y);
-        ctx.storeTrace = nullptr;
-    }
-    Point out(const Window& window) { return {load(window.base + 6), load(window.base + 7)}; }
-
-    Tarvex_CalcWit ctx;
-    mpz_t v;
-};
+Point outOf(CircuitRun& r, const Window& window) {
+    return {r.load(window.base + 6), r.load(window.base + 7)};
+}
 
 TEST(WindowStep, AddsTheSelectedEntry) {
     const auto* first = firstSegmentWindowTables;
@@ -138,19 +97,18 @@ TEST(WindowStep, AddsTheSelectedEntry) {
     };
     for (const auto& [what, window, selector, in, expected] : cases) {
         SCOPED_TRACE(what);
-        WindowRun r;
-        r.run(window, selector, in);
-        const Point got = r.out(window);
-        EXPECT_TRUE(got == expected) << got.x << ", " << got.y;
+        CircuitRun r;
+        runWindow(r, window, selector, in);
+        EXPECT_EQ(outOf(r, window), expected);
     }
 }
 
 // The window's own 42 stores, in order, with its multiplexer run inside the 36th and its adder
 // inside the 40th.
 TEST(WindowStep, StoresInOrderAndRunsSubComponentsInside) {
-    WindowRun r;
-    std::vector<int32_t> trace;
-    r.run(secondSegment(0), {1, 0, 1, 1}, entry(firstSegmentWindowTables, 0, 1), &trace);
+    CircuitRun r;
+    runWindow(r, secondSegment(0), {1, 0, 1, 1}, entry(firstSegmentWindowTables, 0, 1));
+    std::vector<int32_t> trace = r.trace;
     ASSERT_FALSE(trace.empty());
     EXPECT_EQ(trace.front(), 6812);  // the store that ran the window
     trace.erase(trace.begin());
@@ -186,30 +144,30 @@ TEST(WindowStep, StoresInOrderAndRunsSubComponentsInside) {
 }
 
 TEST(WindowStep, WindowStoresItsWholeTable) {
-    WindowRun r;
+    CircuitRun r;
     const Window window = secondSegment(62);
-    r.run(window, {0, 1, 0, 0}, kNeutral);
+    runWindow(r, window, {0, 1, 0, 0}, kNeutral);
     for (int m = 0; m < 16; ++m) {
         SCOPED_TRACE(m);
         const Point e = entry(secondSegmentWindowTables, 62, m);
         EXPECT_EQ(r.load(window.base + 8 + m), e.x);       // muxChoices[0][m]
         EXPECT_EQ(r.load(window.base + 8 + 16 + m), e.y);  // muxChoices[1][m]
     }
-    EXPECT_TRUE(r.out(window) == entry(secondSegmentWindowTables, 62, 2));
+    EXPECT_EQ(outOf(r, window), entry(secondSegmentWindowTables, 62, 2));
 }
 
 TEST(WindowStep, WaitsForItsSixthInput) {
-    WindowRun r;
+    CircuitRun r;
     const Window window = firstSegment(7);
-    for (int k = 0; k < 4; ++k) r.store(window.component, window.base + 2 + k, "0");
-    r.store(window.component, window.base, "0");
+    for (int k = 0; k < 4; ++k) r.store(window.component, window.base + 2 + k, 0);
+    r.store(window.component, window.base, 0);
     EXPECT_EQ(r.ctx.pendingInputs[window.component], 1);
     EXPECT_EQ(r.ctx.assignedFlags[window.base + 6], 0);
     EXPECT_EQ(r.ctx.pendingInputs[67 + 2 * 7], 36);
-    r.store(window.component, window.base + 1, "1");
+    r.store(window.component, window.base + 1, 1);
     EXPECT_EQ(r.ctx.pendingInputs[67 + 2 * 7], 0);
     EXPECT_EQ(r.ctx.pendingInputs[68 + 2 * 7], 0);
-    EXPECT_TRUE(r.out(window) == kNeutral);
+    EXPECT_EQ(outOf(r, window), kNeutral);
 }
 
 }  // namespace

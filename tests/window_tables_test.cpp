@@ -1,6 +1,5 @@
 // The point tables of the 126 windows: known entries of both segments, and every entry parsed
 // and put into the curve equation here, apart from how the tables were made.
-#include <gmp.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -9,13 +8,14 @@
 
 #include "circuit/functions.hpp"
 #include "circuit/window_step.hpp"
+#include "tests/support/curve.hpp"
+
+using namespace support;
 
 namespace {
 
 constexpr int kWindows = 63;
 constexpr int kEntries = 15;  // entries 1 to 15; entry 0, (0, 1), is shared by all windows
-constexpr const char* kPrime =
-    "21888242871839275222246405745257275088548364400416034343698204186575808495617";
 
 // x of entry m (1 to 15) is own text 2(m - 1), y the text after it.
 const char* coordinate(const char* const* table, int entry, int axis) {
@@ -28,15 +28,13 @@ TEST(WindowTables, KnownEntries) {
         const char* const* const* segment;
         int window;
         int entry;
-        const char* x;
-        const char* y;
+        std::string x;
+        std::string y;
     };
     const char* const* const* first = firstSegmentWindowTables;
     const char* const* const* second = secondSegmentWindowTables;
     const std::vector<Case> cases = {
-        {"B1", first, 0, 1,
-         "10457101036533406547632367118273992217979173478358440826365724437999023779287",
-         "19824078218392094440610104313265183977899662750282163392862422243483260492317"},
+        {"B1", first, 0, 1, kB1.x.get_str(), kB1.y.get_str()},
         {"2*B1", first, 0, 2,
          "15150626452948049369558454258951944998473656205066551147085410927099501966490",
          "21657770039429068954764921491703322863664647353875839647666513628925174100369"},
@@ -49,9 +47,7 @@ TEST(WindowTables, KnownEntries) {
         {"2^248*B1", first, 62, 1,
          "2401533621621056639229827562937649963990842351400311499822063218569939743237",
          "4854496669479974955369764197611004447018055605684746490663358322047649631427"},
-        {"B2", second, 0, 1,
-         "2671756056509184035029146175565761955751135805354291559563293617232983272177",
-         "2663205510731142763556352975002641716101654201788071096152948830924149045094"},
+        {"B2", second, 0, 1, kB2.x.get_str(), kB2.y.get_str()},
         {"2*B2", second, 0, 2,
          "21061849532035604199835446647463213287644222029065034749734651703816665561936",
          "10590233619556693821464000850700822860334161666884611627447818867434809995703"},
@@ -76,17 +72,13 @@ TEST(WindowTables, KnownEntries) {
     };
     for (const auto& [what, segment, window, entry, x, y] : cases) {
         SCOPED_TRACE(what);
-        EXPECT_STREQ(coordinate(segment[window], entry, 0), x);
-        EXPECT_STREQ(coordinate(segment[window], entry, 1), y);
+        EXPECT_EQ(coordinate(segment[window], entry, 0), x);
+        EXPECT_EQ(coordinate(segment[window], entry, 1), y);
     }
 }
 
 // a*x^2 + y^2 = 1 + d*x^2*y^2 modulo p, each coordinate a plain decimal residue in [1, p).
 TEST(WindowTables, EveryEntryLiesOnTheCurve) {
-    mpz_t p, x, y, x2, y2, lhs, rhs;
-    mpz_inits(p, x, y, x2, y2, lhs, rhs, nullptr);
-    mpz_set_str(p, kPrime, 10);
-    std::vector<char> text(100);
     int checked = 0;
     for (const char* const* const* segment :
          {firstSegmentWindowTables, secondSegmentWindowTables}) {
@@ -95,31 +87,20 @@ TEST(WindowTables, EveryEntryLiesOnTheCurve) {
                 SCOPED_TRACE("window " + std::to_string(w) + ", entry " + std::to_string(m));
                 const char* xText = coordinate(segment[w], m, 0);
                 const char* yText = coordinate(segment[w], m, 1);
-                ASSERT_EQ(mpz_set_str(x, xText, 10), 0);
-                ASSERT_EQ(mpz_set_str(y, yText, 10), 0);
-                for (mpz_srcptr c : {x, y}) {
-                    EXPECT_GT(mpz_sgn(c), 0);
-                    EXPECT_LT(mpz_cmp(c, p), 0);
+                const Point q{mpz_class(xText, 10), mpz_class(yText, 10)};
+                for (const mpz_class& c : {q.x, q.y}) {
+                    EXPECT_GT(c, 0);
+                    EXPECT_LT(c, kP);
                 }
                 // Written back, each value gives its own text: no sign, spaces or leading zeros.
-                EXPECT_STREQ(mpz_get_str(text.data(), 10, x), xText);
-                EXPECT_STREQ(mpz_get_str(text.data(), 10, y), yText);
-                mpz_mul(x2, x, x);
-                mpz_mul(y2, y, y);
-                mpz_mul_ui(lhs, x2, 168700);
-                mpz_add(lhs, lhs, y2);
-                mpz_mul(rhs, x2, y2);
-                mpz_mul_ui(rhs, rhs, 168696);
-                mpz_add_ui(rhs, rhs, 1);
-                mpz_sub(lhs, lhs, rhs);
-                mpz_mod(lhs, lhs, p);
-                EXPECT_EQ(mpz_sgn(lhs), 0);
+                EXPECT_EQ(q.x.get_str(), xText);
+                EXPECT_EQ(q.y.get_str(), yText);
+                EXPECT_TRUE(onCurve(q));
                 ++checked;
             }
         }
     }
     EXPECT_EQ(checked, 2 * kWindows * kEntries);
-    mpz_clears(p, x, y, x2, y2, lhs, rhs, nullptr);
 }
 
 TEST(WindowTables, NoOwnTextRepeats) {
